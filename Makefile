@@ -1,0 +1,36 @@
+# The two commands: `make test` and `make play`. Both install what they need first.
+PRESET ?= dev
+JOBS ?= $(shell nproc)
+
+.PHONY: test play deps configure build bench asan clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: PRESET = dev
+test: build
+	@ctest --preset $(PRESET)
+
+play: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@scripts/play
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan
+
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@scripts/run-bench
+
+clean:
+	rm -rf build
