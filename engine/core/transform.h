@@ -14,6 +14,13 @@ enum class Space { Self, World };
 class Transform final : public Component {
     HR_COMPONENT(Transform)
 
+    /// Local placement; rotations are Euler angles in degrees in files.
+    void describe(Visitor& v) override {
+        v.field("localPosition", localPosition_);
+        v.field("localRotation", localRotation_);
+        v.field("localScale", localScale_);
+    }
+
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     Quat localRotation() const { return localRotation_; }
