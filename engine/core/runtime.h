@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/engine_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
