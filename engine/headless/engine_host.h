@@ -1,0 +1,48 @@
+#pragma once
+// Puts an engine together for a run: the runtime, the store, the component
+// types, the build order and the scene loader over the content folder. The
+// headless runner and the desktop player both start from one of these.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/platform/store.h"
+
+namespace engine {
+
+struct HostOptions {
+    std::filesystem::path contentDir;  ///< holds build_settings.json, scenes/ and assets/
+    std::filesystem::path dataDir;     ///< the player's persistent data
+    int guiPasses = 1;
+};
+
+/// The content folder this build was made from.
+std::filesystem::path defaultContentDir();
+
+class EngineHost {
+public:
+    /// Registers the game's component types and services before the first scene loads.
+    using GameSetup = std::function<void(EngineHost&)>;
+
+    explicit EngineHost(HostOptions options);
+    ~EngineHost();
+
+    /// Reads the build order and sets up the loader; false (logged) when the content is unusable.
+    bool prepare(const GameSetup& setup);
+    /// Loads `scene` (a name, or empty for the first scene of the build order).
+    bool loadStartScene(const std::string& scene);
+
+    Runtime& runtime() { return *runtime_; }
+    Store& store() { return *store_; }
+    const HostOptions& options() const { return options_; }
+
+private:
+    HostOptions options_;
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<Store> store_;
+};
+
+}  // namespace engine

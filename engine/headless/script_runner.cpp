@@ -1,0 +1,317 @@
+#include "engine/headless/script_runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/store.h"
+#include "engine/serialize/field_access.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+// A wait ends when its clock is this close to the target, so summed frame times
+// that round just below it do not cost a whole extra frame.
+constexpr double kClockTolerance = 1e-7;
+// No wait may run longer than this many frames (a time scale of 0.0001 still fits).
+constexpr std::uint64_t kMaxWaitFrames = 50'000'000;
+constexpr double kApproxTolerance = 1e-3;
+
+std::string show(const json& v) { return v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump(); }
+
+bool numeric(const json& v) { return v.is_number() || v.is_boolean(); }
+double asNumber(const json& v) { return v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : v.get<double>(); }
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds)
+    : runtime_(runtime), store_(store), out_(out), frameSeconds_(frameSeconds) {}
+
+ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out_ << path << ": error: cannot read the script\n";
+        return ScriptError;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return run(text.str(), path);
+}
+
+ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view label) {
+    label_ = std::string(label);
+    logMark_ = Log::lastSerial();
+    anyExpectFailed_ = false;
+    lineNumber_ = 0;
+    std::istringstream lines{std::string(script)};
+    std::string line;
+    try {
+        while (std::getline(lines, line)) {
+            ++lineNumber_;
+            std::string error;
+            const auto words = tokenizeScriptLine(line, error);
+            if (!words) fail(error);
+            if (!words->empty()) runLine(*words);
+        }
+    } catch (const Failure&) {
+        return ScriptError;
+    }
+    return anyExpectFailed_ ? ExpectFailed : Passed;
+}
+
+void ScriptRunner::runLine(const std::vector<ScriptToken>& words) {
+    const std::string& command = words[0].text;
+    if (command == "scene") loadScene(words);
+    else if (command == "frames") runFrames(words);
+    else if (command == "wait") waitGameTime(words);
+    else if (command == "realwait") waitRealTime(words);
+    else if (command == "click" || command == "press" || command == "release") pointer(command, words);
+    else if (command == "set") setField(words);
+    else if (command == "store") writeStore(words);
+    else if (command == "print") print(words);
+    else if (command == "expect") expect(words);
+    else fail("unknown command '" + command + "'");
+}
+
+// ---- commands ---------------------------------------------------------------------------
+
+void ScriptRunner::loadScene(const std::vector<ScriptToken>& words) {
+    need(words, 2, "scene NAME|INDEX");
+    const std::string& target = words[1].text;
+    const bool isIndex = !words[1].quoted && !target.empty() &&
+                         target.find_first_not_of("0123456789") == std::string::npos;
+    const bool loaded = isIndex ? runtime_.scenes().loadSceneNow(std::stoi(target))
+                                : runtime_.scenes().loadSceneNow(target);
+    if (!loaded) fail("scene '" + target + "' did not load");
+}
+
+void ScriptRunner::runFrames(const std::vector<ScriptToken>& words) {
+    need(words, 2, "frames N");
+    const double n = number(words[1]);
+    if (n < 0 || n != std::floor(n)) fail("frames needs a whole number of frames");
+    for (double i = 0; i < n; ++i) runtime_.step(frameSeconds_);
+}
+
+void ScriptRunner::waitGameTime(const std::vector<ScriptToken>& words) {
+    need(words, 2, "wait SECONDS");
+    const double seconds = number(words[1]);
+    if (seconds < 0) fail("wait needs a time of 0 or more seconds");
+    const double until = runtime_.time().time() + seconds;
+    std::uint64_t frames = 0;
+    while (runtime_.time().time() + kClockTolerance < until) {
+        if (runtime_.time().timeScale() == 0.0f) {
+            fail("wait: the time scale is 0, so game time does not pass (use realwait or frames)");
+        }
+        if (++frames > kMaxWaitFrames) fail("wait: game time is passing too slowly to finish");
+        runtime_.step(frameSeconds_);
+    }
+}
+
+void ScriptRunner::waitRealTime(const std::vector<ScriptToken>& words) {
+    need(words, 2, "realwait SECONDS");
+    const double seconds = number(words[1]);
+    if (seconds < 0) fail("realwait needs a time of 0 or more seconds");
+    const double until = runtime_.time().realtimeSinceStartup() + seconds;
+    while (runtime_.time().realtimeSinceStartup() + kClockTolerance < until) runtime_.step(frameSeconds_);
+}
+
+void ScriptRunner::pointer(const std::string& command, const std::vector<ScriptToken>& words) {
+    need(words, 2, "click|press|release PATH");
+    GameObject& object = objectAt(words[1].text);
+    if (!object.activeInHierarchy()) {
+        fail("'" + words[1].text + "' is not shown, so it cannot be " + command + "ed");
+    }
+    if (auto* button = object.getComponent<Button>()) {
+        if (command == "click") button->click();
+        else if (command == "press") button->pointerDown();
+        else button->pointerUp(true);
+        return;
+    }
+    if (auto* slider = object.getComponent<Slider>()) {
+        if (command == "press") slider->pointerDown();
+        else if (command == "release") slider->pointerUp();
+        else fail("a slider cannot be clicked; use press and release");
+        return;
+    }
+    fail("'" + words[1].text + "' has no Button or Slider");
+}
+
+void ScriptRunner::setField(const std::vector<ScriptToken>& words) {
+    need(words, 4, "set PATH Component.field VALUE");
+    GameObject& object = objectAt(words[1].text);
+    std::string error;
+    if (!writeField(object, words[2].text, parseScriptValue(words, 3), error)) fail(error);
+}
+
+void ScriptRunner::writeStore(const std::vector<ScriptToken>& words) {
+    need(words, 4, "store int KEY VALUE | store string KEY \"VALUE\"");
+    const std::string& kind = words[1].text;
+    const std::string& key = words[2].text;
+    if (kind == "int") {
+        const double v = number(words[3]);
+        if (v != std::floor(v) || v < INT32_MIN || v > INT32_MAX) fail("store int needs a 32-bit whole number");
+        store_.setInt(key, static_cast<std::int32_t>(v));
+    } else if (kind == "string") {
+        store_.setString(key, words[3].text);
+    } else {
+        fail("store takes int or string, not '" + kind + "'");
+    }
+}
+
+void ScriptRunner::print(const std::vector<ScriptToken>& words) {
+    need(words, 2, "print QUERY");
+    std::size_t next = 0;
+    const json value = query(words, 1, next);
+    if (next != words.size()) fail("unexpected words after the query");
+    out_ << label_ << ":" << lineNumber_ << ": " << show(value) << "\n";
+}
+
+void ScriptRunner::expect(const std::vector<ScriptToken>& words) {
+    need(words, 2, "expect QUERY OP VALUE | expect log \"TEXT\"");
+    if (words[1].text == "log" && !words[1].quoted) {
+        need(words, 3, "expect log \"TEXT\"");
+        if (words.size() != 3) fail("expect log takes one quoted text");
+        if (!Log::containsSince(words[2].text, logMark_)) {
+            anyExpectFailed_ = true;
+            out_ << label_ << ":" << lineNumber_ << ": expect failed: no log line \"" << words[2].text
+                 << "\" was written\n";
+        }
+        return;
+    }
+    std::size_t next = 0;
+    const json actual = query(words, 1, next);
+    if (next + 2 > words.size()) fail("expect needs an operator and a value after the query");
+    const std::string& op = words[next].text;
+    const json expected = parseScriptValue(words, next + 1);
+    std::string error;
+    const bool held = compareScriptValues(actual, op, expected, error);
+    if (!error.empty()) fail(error);
+    if (!held) {
+        anyExpectFailed_ = true;
+        out_ << label_ << ":" << lineNumber_ << ": expect failed: got " << show(actual) << ", expected "
+             << op << " " << show(expected) << "\n";
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------------
+
+json ScriptRunner::query(const std::vector<ScriptToken>& words, std::size_t first, std::size_t& next) {
+    const std::string& what = words[first].text;
+    auto argument = [&](std::size_t k) -> const std::string& {
+        if (first + k >= words.size()) fail("query '" + what + "' is missing a word");
+        return words[first + k].text;
+    };
+    if (what == "field") {
+        GameObject& object = objectAt(argument(1));
+        std::string error;
+        auto value = readField(object, argument(2), error);
+        if (!value) fail(error);
+        next = first + 3;
+        return *value;
+    }
+    if (what == "store") {
+        const std::string& kind = argument(1);
+        const std::string& key = argument(2);
+        next = first + 3;
+        if (kind == "int") return store_.getInt(key);
+        if (kind == "string") return store_.getString(key);
+        fail("store takes int or string, not '" + kind + "'");
+    }
+    if (what == "active") {
+        const std::string& path = argument(1);
+        next = first + 2;
+        Scene* scene = runtime_.scenes().activeScene();
+        GameObject* object = scene ? scene->findByPath(path) : nullptr;
+        return object != nullptr && object->activeInHierarchy();
+    }
+    next = first + 1;
+    if (what == "scene") {
+        Scene* scene = runtime_.scenes().activeScene();
+        return scene ? scene->name() : std::string();
+    }
+    if (what == "timescale") return runtime_.time().timeScale();
+    if (what == "volume") return runtime_.settings().masterVolume();
+    fail("unknown query '" + what + "'");
+}
+
+GameObject& ScriptRunner::objectAt(const std::string& path) {
+    Scene* scene = runtime_.scenes().activeScene();
+    GameObject* object = scene ? scene->findByPath(path) : nullptr;
+    if (!object) fail("no object at path '" + path + "'");
+    return *object;
+}
+
+void ScriptRunner::fail(const std::string& message) {
+    out_ << label_ << ":" << lineNumber_ << ": error: " << message << "\n";
+    throw Failure{};
+}
+
+void ScriptRunner::need(const std::vector<ScriptToken>& words, std::size_t count, const char* usage) {
+    if (words.size() < count) fail(std::string("usage: ") + usage);
+}
+
+double ScriptRunner::number(const ScriptToken& word) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(word.text, &used);
+        if (used == word.text.size() && std::isfinite(v)) return v;
+    } catch (const std::exception&) {
+    }
+    fail("'" + word.text + "' is not a number");
+}
+
+// ---- values -----------------------------------------------------------------------------
+
+json parseScriptValue(const std::vector<ScriptToken>& words, std::size_t first) {
+    if (first + 1 == words.size() && words[first].quoted) return words[first].text;
+    std::string text;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (!text.empty()) text += ' ';
+        text += words[i].quoted ? json(words[i].text).dump() : words[i].text;
+    }
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return text;
+    return parsed;
+}
+
+bool compareScriptValues(const json& actual, const std::string& op, const json& expected, std::string& error) {
+    if (op == "~=") {
+        if (actual.is_array() && expected.is_array()) {
+            if (actual.size() != expected.size()) return false;
+            for (std::size_t i = 0; i < actual.size(); ++i) {
+                if (!compareScriptValues(actual[i], op, expected[i], error)) return false;
+            }
+            return true;
+        }
+        if (!numeric(actual) || !numeric(expected)) {
+            error = "~= compares numbers";
+            return false;
+        }
+        return std::abs(asNumber(actual) - asNumber(expected)) <= kApproxTolerance;
+    }
+    if (op == "==" || op == "!=") {
+        bool same = numeric(actual) && numeric(expected) ? asNumber(actual) == asNumber(expected)
+                                                         : actual == expected;
+        return op == "==" ? same : !same;
+    }
+    if (op == "<" || op == ">") {
+        if (!numeric(actual) || !numeric(expected)) {
+            error = op + " compares numbers";
+            return false;
+        }
+        return op == "<" ? asNumber(actual) < asNumber(expected) : asNumber(actual) > asNumber(expected);
+    }
+    error = "unknown operator '" + op + "' (use == != < > ~=)";
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Runs a headless test script against a runtime: one command per line, `#`
+// starts a comment.
+//
+//   scene NAME|INDEX              load a scene now
+//   frames N                      run N frames
+//   wait S                        run frames until S seconds of game time have passed
+//   realwait S                    run frames until S unscaled seconds have passed
+//   click PATH | press PATH | release PATH
+//                                 a tap, a press or a release on the Button (or Slider) at PATH
+//   set PATH Component.field VALUE
+//                                 VALUE is JSON (3, true, [1,2,3], "text") or bare text
+//   store int KEY VALUE | store string KEY "VALUE"
+//   print QUERY
+//   expect QUERY OP VALUE         OP: == != < > ~= (numbers within 1e-3)
+//   expect log "TEXT"             a log line equal to TEXT was written since the script began
+//
+// QUERY: field PATH Component.field | store int KEY | store string KEY | active PATH |
+//        scene | timescale | volume
+// PATH: object names from the scene root joined by "/".
+//
+// The result is 0 when every expect held, 1 when one failed (each failure names its
+// line and both values) and 2 for a script error, which also ends the run.
+
+#include <cstdint>
+#include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/headless/script_tokens.h"
+
+namespace engine {
+
+class Runtime;
+class Store;
+class GameObject;
+
+class ScriptRunner {
+public:
+    enum Result { Passed = 0, ExpectFailed = 1, ScriptError = 2 };
+
+    ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds);
+
+    /// Runs every line of `script`; `label` names it in messages.
+    Result run(std::string_view script, std::string_view label);
+    Result runFile(const std::string& path);
+
+private:
+    struct Failure {};  // thrown for a script error; the message is already printed
+
+    void runLine(const std::vector<ScriptToken>& words);
+    void loadScene(const std::vector<ScriptToken>& words);
+    void runFrames(const std::vector<ScriptToken>& words);
+    void waitGameTime(const std::vector<ScriptToken>& words);
+    void waitRealTime(const std::vector<ScriptToken>& words);
+    void pointer(const std::string& command, const std::vector<ScriptToken>& words);
+    void setField(const std::vector<ScriptToken>& words);
+    void writeStore(const std::vector<ScriptToken>& words);
+    void print(const std::vector<ScriptToken>& words);
+    void expect(const std::vector<ScriptToken>& words);
+
+    /// Evaluates a query starting at words[first]; returns the value and the index after it.
+    nlohmann::json query(const std::vector<ScriptToken>& words, std::size_t first, std::size_t& next);
+    GameObject& objectAt(const std::string& path);
+    [[noreturn]] void fail(const std::string& message);
+    void need(const std::vector<ScriptToken>& words, std::size_t count, const char* usage);
+    double number(const ScriptToken& word);
+
+    Runtime& runtime_;
+    Store& store_;
+    std::ostream& out_;
+    double frameSeconds_;
+    std::string label_;
+    std::size_t lineNumber_ = 0;
+    std::uint64_t logMark_ = 0;
+    bool anyExpectFailed_ = false;
+};
+
+/// Parses an expected value as written in a script: JSON when it is JSON, else the text.
+nlohmann::json parseScriptValue(const std::vector<ScriptToken>& words, std::size_t first);
+/// Whether `actual OP expected` holds; sets `error` when the operator cannot apply.
+bool compareScriptValues(const nlohmann::json& actual, const std::string& op,
+                         const nlohmann::json& expected, std::string& error);
+
+}  // namespace engine
