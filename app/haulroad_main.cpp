@@ -15,14 +15,17 @@ int main(int argc, char** argv) {
     bool headless = false;
 
     app.add_flag("--headless", headless, "Run without a window on a simulated clock");
-    app.add_option("--script", script, "Headless script to run (default: the demo)")->check(CLI::ExistingFile);
+    app.add_option("--script", script, "Headless script to run (default: the demo)")
+        ->check(CLI::ExistingFile);
     app.add_option("--data-dir", options.host.dataDir, "Folder for saved data");
     app.add_option("--content-dir", options.host.contentDir, "Folder with scenes and assets")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--frame-dt", options.frameSeconds, "Seconds per simulated frame")->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--frame-dt", options.frameSeconds, "Seconds per simulated frame")
+        ->check(CLI::Range(1e-4, 1.0));
     app.add_option("--gui-passes", options.host.guiPasses, "Immediate-mode GUI passes per frame")
         ->check(CLI::Range(1, 16));
-    app.add_option("--scene", options.startScene, "Scene to start in (default: the first of the build)");
+    app.add_option("--scene", options.startScene,
+                   "Scene to start in (default: the first of the build)");
     app.add_flag("--quiet", options.quiet, "Do not echo log lines to stderr");
     CLI11_PARSE(app, argc, argv);
 

@@ -20,7 +20,8 @@ constexpr int kHooksPerFrame = 4;
 void runFrames(benchmark::State& state, Runtime& rt, int callsPerFrame) {
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) rt.step(0.02);
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - begin;
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - begin;
     const double calls = static_cast<double>(state.iterations()) * callsPerFrame;
     state.counters["ns_per_call"] = calls > 0 ? elapsed.count() / calls : 0.0;
 }

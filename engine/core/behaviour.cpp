@@ -37,8 +37,8 @@ RoutineHandle Behaviour::startRoutine(std::string_view name) {
     RoutineFinder finder(name);
     describe(finder);
     if (!finder.found) {
-        Log::error(std::string(typeName()) + " on '" + gameObject().path() + "' has no routine named '" +
-                   std::string(name) + "'");
+        Log::error(std::string(typeName()) + " on '" + gameObject().path() +
+                   "' has no routine named '" + std::string(name) + "'");
         return {};
     }
     return startRoutine(finder.found(), name);
@@ -53,8 +53,12 @@ RoutineHandle Behaviour::startRoutine(Routine routine, std::string_view name) {
     return runtime().routines().start(*this, std::move(routine), std::string(name));
 }
 
-void Behaviour::stopAllRoutines() { runtime().routines().stopAll(*this); }
+void Behaviour::stopAllRoutines() {
+    runtime().routines().stopAll(*this);
+}
 
-const Time& Behaviour::time() const { return runtime().time(); }
+const Time& Behaviour::time() const {
+    return runtime().time();
+}
 
 }  // namespace engine

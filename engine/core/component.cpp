@@ -4,7 +4,11 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Runtime& Component::runtime() const { return owner_->runtime(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Runtime& Component::runtime() const {
+    return owner_->runtime();
+}
 
 }  // namespace engine

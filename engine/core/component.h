@@ -14,10 +14,12 @@ class Transform;
 class Runtime;
 
 /// Gives a component class its type name, used by scene files, button bindings and logs.
-#define HR_COMPONENT(Name)                                    \
-public:                                                       \
-    static constexpr std::string_view kTypeName = #Name;      \
-    std::string_view typeName() const override { return kTypeName; }
+#define HR_COMPONENT(Name)                               \
+public:                                                  \
+    static constexpr std::string_view kTypeName = #Name; \
+    std::string_view typeName() const override {         \
+        return kTypeName;                                \
+    }
 
 class Component : public Object {
 public:

@@ -58,8 +58,10 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     for (const auto& c : components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (now) runtime_.activated(*b);
-            else runtime_.deactivated(*b);
+            if (now)
+                runtime_.activated(*b);
+            else
+                runtime_.deactivated(*b);
         }
     }
     // A hook above may have re-parented or destroyed children, so walk a copy.

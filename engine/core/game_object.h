@@ -102,14 +102,18 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
 
 template <class T>
 std::string_view referenceTypeName() {
-    if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
-    else return T::kTypeName;
+    if constexpr (std::is_same_v<T, GameObject>)
+        return "GameObject";
+    else
+        return T::kTypeName;
 }
 
 template <class T>
 Object* pickReference(GameObject& target) {
-    if constexpr (std::is_same_v<T, GameObject>) return &target;
-    else return target.getComponent<T>();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return &target;
+    else
+        return target.getComponent<T>();
 }
 
 }  // namespace engine

@@ -123,7 +123,9 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
-Quat clampedSlerp(Quat a, Quat b, float t) { return glm::slerp(a, b, clamp01(t)); }
+Quat clampedSlerp(Quat a, Quat b, float t) {
+    return glm::slerp(a, b, clamp01(t));
+}
 
 bool approximately(float a, float b) {
     return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f * 8.0f);

@@ -19,7 +19,9 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
 
-inline Quat identityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identityQuat() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation from Euler angles in degrees (Z, then X, then Y).
 Quat quatFromEuler(Vec3 degrees);
@@ -38,11 +40,19 @@ float angleBetween(Vec3 a, Vec3 b);
 /// Angle from `from` to `to` in degrees; positive when cross(from, to) points along `axis`.
 float signedAngle(Vec3 from, Vec3 to, Vec3 axis);
 
-inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+inline float clampf(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 /// Linear interpolation with `t` clamped to [0, 1].
-inline float clampedLerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline Vec3 clampedLerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
+inline float clampedLerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline Vec3 clampedLerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 /// Where `v` lies between `a` and `b`, clamped to [0, 1]; 0 when a == b.
 float inverseLerp(float a, float b, float v);
 /// Moves `current` towards `target` by at most `maxDelta`.

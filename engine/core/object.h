@@ -62,14 +62,17 @@ private:
     std::size_t live_ = 0;
 };
 
-inline Object* ObjectId::resolve() const { return registry ? registry->resolve(*this) : nullptr; }
+inline Object* ObjectId::resolve() const {
+    return registry ? registry->resolve(*this) : nullptr;
+}
 
 /// A typed handle. Reads empty (nullptr) once the object is destroyed.
 template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(T* object) : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}  // NOLINT
+    Ref(T* object)
+        : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}  // NOLINT
 
     T* get() const { return static_cast<T*>(id_.resolve()); }
     T* operator->() const { return get(); }

@@ -57,6 +57,9 @@ bool invokeOperation(GameObject& target, std::string_view binding, const Value& 
     } catch (const std::exception& e) {
         error = std::string(binding) + " on '" + target.path() + "' failed: " + e.what();
         return false;
+    } catch (...) {
+        error = std::string(binding) + " on '" + target.path() + "' failed: unknown exception";
+        return false;
     }
     return true;
 }

@@ -35,7 +35,9 @@ void RoutineHandle::await_suspend(Routine::Handle h) const {
     awaiter.await_suspend(h);
 }
 
-WaitAwaiter nextFrame() { return WaitAwaiter{WaitCondition{WaitCondition::Kind::NextFrame, 0.0, {}, 0}, 0.0f}; }
+WaitAwaiter nextFrame() {
+    return WaitAwaiter{WaitCondition{WaitCondition::Kind::NextFrame, 0.0, {}, 0}, 0.0f};
+}
 
 WaitAwaiter waitSeconds(float seconds) {
     return WaitAwaiter{WaitCondition{WaitCondition::Kind::GameTime, 0.0, {}, 0}, seconds};
@@ -46,7 +48,8 @@ WaitAwaiter waitRealSeconds(float seconds) {
 }
 
 WaitAwaiter waitUntil(std::function<bool()> ready) {
-    return WaitAwaiter{WaitCondition{WaitCondition::Kind::Predicate, 0.0, std::move(ready), 0}, 0.0f};
+    return WaitAwaiter{WaitCondition{WaitCondition::Kind::Predicate, 0.0, std::move(ready), 0},
+                       0.0f};
 }
 
 }  // namespace engine

@@ -27,9 +27,9 @@ class RoutineScheduler;
 struct WaitCondition {
     enum class Kind { NextFrame, GameTime, RealTime, Predicate };
     Kind kind = Kind::NextFrame;
-    double until = 0.0;             ///< GameTime / RealTime: the clock value to reach
-    std::function<bool()> ready;    ///< Predicate: polled once per frame
-    std::uint64_t frame = 0;        ///< frame in which the wait began
+    double until = 0.0;           ///< GameTime / RealTime: the clock value to reach
+    std::function<bool()> ready;  ///< Predicate: polled once per frame
+    std::uint64_t frame = 0;      ///< frame in which the wait began
 };
 
 class Routine {

@@ -48,11 +48,14 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine, std::st
 bool RoutineScheduler::isReady(const WaitCondition& wait) const {
     if (time_.frameCount() <= wait.frame) return false;
     switch (wait.kind) {
-        case WaitCondition::Kind::NextFrame: return true;
-        case WaitCondition::Kind::GameTime: return time_.time() + kClockTolerance >= wait.until;
+        case WaitCondition::Kind::NextFrame:
+            return true;
+        case WaitCondition::Kind::GameTime:
+            return time_.time() + kClockTolerance >= wait.until;
         case WaitCondition::Kind::RealTime:
             return time_.realtimeSinceStartup() + kClockTolerance >= wait.until;
-        case WaitCondition::Kind::Predicate: return !wait.ready || wait.ready();
+        case WaitCondition::Kind::Predicate:
+            return !wait.ready || wait.ready();
     }
     return true;
 }
@@ -65,11 +68,11 @@ void RoutineScheduler::resume(std::size_t i) {
     Entry& e = entries_[i];
     e.running = false;
     if (h.done() && h.promise().error) {
-        const std::string owner =
-            e.owner ? std::string(e.owner->typeName()) + " on '" + e.owner->gameObject().path() + "'"
-                    : std::string("a destroyed behaviour");
-        Log::error("routine '" + e.name + "' of " + owner + " failed: " +
-                   describeError(h.promise().error));
+        const std::string owner = e.owner ? std::string(e.owner->typeName()) + " on '" +
+                                                e.owner->gameObject().path() + "'"
+                                          : std::string("a destroyed behaviour");
+        Log::error("routine '" + e.name + "' of " + owner +
+                   " failed: " + describeError(h.promise().error));
     }
     if (h.done() || e.stopRequested) finish(e);
 }

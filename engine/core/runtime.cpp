@@ -128,8 +128,10 @@ void Runtime::deliverTrigger(GameObject& object, Collider& other, bool enter) {
     for (const auto& c : object.components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || !runsHooks(*b)) continue;
-        if (enter) guarded(*b, "onTriggerEnter", [b, &other] { b->onTriggerEnter(other); });
-        else guarded(*b, "onTriggerExit", [b, &other] { b->onTriggerExit(other); });
+        if (enter)
+            guarded(*b, "onTriggerEnter", [b, &other] { b->onTriggerEnter(other); });
+        else
+            guarded(*b, "onTriggerExit", [b, &other] { b->onTriggerExit(other); });
     }
 }
 
@@ -253,7 +255,8 @@ void Runtime::runDestroyHooks(GameObject& object) {
         if (!b) continue;
         routines_.stopAll(*b);
         if (!b->awoken_) continue;
-        if (b->enabled_ && object.activeInHierarchy()) guarded(*b, "onDisable", [b] { b->onDisable(); });
+        if (b->enabled_ && object.activeInHierarchy())
+            guarded(*b, "onDisable", [b] { b->onDisable(); });
         guarded(*b, "onDestroy", [b] { b->onDestroy(); });
     }
 }
@@ -262,7 +265,8 @@ void Runtime::destroyNow(GameObject& object) {
     // Collect the subtree first: the hooks below may change the hierarchy.
     std::vector<GameObject*> subtree{&object};
     for (std::size_t i = 0; i < subtree.size(); ++i) {
-        for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->gameObject());
+        for (Transform* child : subtree[i]->transform().children())
+            subtree.push_back(&child->gameObject());
     }
     std::vector<ObjectId> ids;
     for (GameObject* o : subtree) ids.push_back(o->id());
@@ -275,8 +279,9 @@ void Runtime::destroyNow(GameObject& object) {
         auto* o = static_cast<GameObject*>(it->resolve());
         if (!o) continue;
         auto& objects = o->scene().objects_;
-        const auto found = std::find_if(objects.begin(), objects.end(),
-                                        [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+        const auto found =
+            std::find_if(objects.begin(), objects.end(),
+                         [o](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
         if (found != objects.end()) objects.erase(found);
     }
 }

@@ -13,9 +13,13 @@ int SceneManager::buildIndexOf(std::string_view name) const {
     return it == buildOrder_.end() ? -1 : static_cast<int>(it - buildOrder_.begin());
 }
 
-void SceneManager::loadScene(std::string_view name) { pending_ = std::string(name); }
+void SceneManager::loadScene(std::string_view name) {
+    pending_ = std::string(name);
+}
 
-void SceneManager::loadScene(int buildIndex) { pending_ = buildIndex; }
+void SceneManager::loadScene(int buildIndex) {
+    pending_ = buildIndex;
+}
 
 bool SceneManager::loadSceneNow(std::string_view name) {
     pending_.reset();
@@ -32,14 +36,18 @@ bool SceneManager::loadSceneNow(int buildIndex) {
     return load(buildOrder_[static_cast<std::size_t>(buildIndex)], buildIndex);
 }
 
-int SceneManager::activeBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
+int SceneManager::activeBuildIndex() const {
+    return active_ ? active_->buildIndex() : -1;
+}
 
 void SceneManager::applyPendingLoad() {
     if (!pending_) return;
     auto request = std::move(*pending_);
     pending_.reset();
-    if (auto* name = std::get_if<std::string>(&request)) loadSceneNow(*name);
-    else loadSceneNow(std::get<int>(request));
+    if (auto* name = std::get_if<std::string>(&request))
+        loadSceneNow(*name);
+    else
+        loadSceneNow(std::get<int>(request));
 }
 
 bool SceneManager::load(const std::string& name, int buildIndex) {

@@ -94,7 +94,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setRotation(rot);
         localScale_ = parent_ ? safeDivide(scale, parent_->lossyScale()) : scale;
     }
-    gameObject().refreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);
+    gameObject().refreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy()
+                                                  : true);
 }
 
 void Transform::detachFromParent() {

@@ -99,7 +99,9 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
 template <class T>
-concept Describable = requires(T& t, Visitor& v) { t.describe(v); };
+concept Describable = requires(T& t, Visitor& v) {
+    t.describe(v);
+};
 
 template <class T>
 std::string_view referenceTypeName();
@@ -119,16 +121,22 @@ void Visitor::field(std::string_view name, T& value) {
         value = static_cast<T>(raw);
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_pointer_t<decltype(value.get())>;
-        visitReference(name,
-                       ReferenceField{&value.rawId(), referenceTypeName<Target>(), &pickReference<Target>});
-    } else if constexpr (requires { typename T::value_type; value.resize(0); }) {
+        visitReference(name, ReferenceField{&value.rawId(), referenceTypeName<Target>(),
+                                            &pickReference<Target>});
+    } else if constexpr (requires {
+                             typename T::value_type;
+                             value.resize(0);
+                         }) {
         ArrayField a;
         a.size = value.size();
         a.resizable = true;
         a.resize = [&value](std::size_t n) { value.resize(n); };
         a.element = [&value](Visitor& v, std::size_t i) { v.field("", value[i]); };
         visitArray(name, a);
-    } else if constexpr (requires { typename T::value_type; std::tuple_size<T>::value; }) {
+    } else if constexpr (requires {
+                             typename T::value_type;
+                             std::tuple_size<T>::value;
+                         }) {
         ArrayField a;
         a.size = value.size();
         a.element = [&value](Visitor& v, std::size_t i) { v.field("", value[i]); };
@@ -167,16 +175,22 @@ void Visitor::operation(std::string_view name, F&& fn) {
     } else if constexpr (std::is_same_v<A, int>) {
         op.argument = ArgKind::Int;
         op.call = [f](const Value& v) {
-            if (std::holds_alternative<int>(v)) f(std::get<int>(v));
-            else if (std::holds_alternative<float>(v)) f(static_cast<int>(std::get<float>(v)));
-            else f(0);
+            if (std::holds_alternative<int>(v))
+                f(std::get<int>(v));
+            else if (std::holds_alternative<float>(v))
+                f(static_cast<int>(std::get<float>(v)));
+            else
+                f(0);
         };
     } else if constexpr (std::is_same_v<A, float>) {
         op.argument = ArgKind::Float;
         op.call = [f](const Value& v) {
-            if (std::holds_alternative<float>(v)) f(std::get<float>(v));
-            else if (std::holds_alternative<int>(v)) f(static_cast<float>(std::get<int>(v)));
-            else f(0.0f);
+            if (std::holds_alternative<float>(v))
+                f(std::get<float>(v));
+            else if (std::holds_alternative<int>(v))
+                f(static_cast<float>(std::get<int>(v)));
+            else
+                f(0.0f);
         };
     } else if constexpr (std::is_same_v<A, std::string>) {
         op.argument = ArgKind::String;
@@ -184,7 +198,8 @@ void Visitor::operation(std::string_view name, F&& fn) {
             f(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string());
         };
     } else {
-        static_assert(sizeof(Fn) == 0, "operations take no argument or one bool, int, float or string");
+        static_assert(sizeof(Fn) == 0,
+                      "operations take no argument or one bool, int, float or string");
     }
     operation(name, std::move(op));
 }

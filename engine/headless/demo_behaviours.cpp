@@ -16,7 +16,8 @@ void DemoSpinner::update() {
     while (turned_ >= 90.0f) {
         turned_ -= 90.0f;
         ++quarterTurns_;
-        Log::info(gameObject().name() + " turned " + std::to_string(quarterTurns_ * 90) + " degrees");
+        Log::info(gameObject().name() + " turned " + std::to_string(quarterTurns_ * 90) +
+                  " degrees");
     }
 }
 

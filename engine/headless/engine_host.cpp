@@ -9,7 +9,9 @@
 
 namespace engine {
 
-std::filesystem::path defaultContentDir() { return HR_CONTENT_DIR; }
+std::filesystem::path defaultContentDir() {
+    return HR_CONTENT_DIR;
+}
 
 EngineHost::EngineHost(HostOptions options)
     : options_(std::move(options)),
@@ -40,7 +42,8 @@ bool EngineHost::prepare(const GameSetup& setup) {
 }
 
 bool EngineHost::loadStartScene(const std::string& scene) {
-    return scene.empty() ? runtime_->scenes().loadSceneNow(0) : runtime_->scenes().loadSceneNow(scene);
+    return scene.empty() ? runtime_->scenes().loadSceneNow(0)
+                         : runtime_->scenes().loadSceneNow(scene);
 }
 
 }  // namespace engine

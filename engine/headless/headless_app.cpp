@@ -28,7 +28,8 @@ void echoLogWithTime(Runtime& runtime, std::ostream& out) {
 
 }  // namespace
 
-int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& setup, std::ostream& out) {
+int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& setup,
+                std::ostream& out) {
     if (options.quiet) Log::setEcho(false);
     if (!(options.frameSeconds > 0.0) || options.frameSeconds > 1.0) {
         out << "error: --frame-dt must be above 0 and at most 1 second\n";

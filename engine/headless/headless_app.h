@@ -20,6 +20,7 @@ struct HeadlessOptions {
 };
 
 /// Runs and returns the process exit code (0 passed, 1 an expect failed, 2 an error).
-int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& setup, std::ostream& out);
+int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& setup,
+                std::ostream& out);
 
 }  // namespace engine

@@ -26,10 +26,16 @@ constexpr double kClockTolerance = 1e-7;
 constexpr std::uint64_t kMaxWaitFrames = 50'000'000;
 constexpr double kApproxTolerance = 1e-3;
 
-std::string show(const json& v) { return v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump(); }
+std::string show(const json& v) {
+    return v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump();
+}
 
-bool numeric(const json& v) { return v.is_number() || v.is_boolean(); }
-double asNumber(const json& v) { return v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : v.get<double>(); }
+bool numeric(const json& v) {
+    return v.is_number() || v.is_boolean();
+}
+double asNumber(const json& v) {
+    return v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : v.get<double>();
+}
 
 }  // namespace
 
@@ -70,16 +76,26 @@ ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view
 
 void ScriptRunner::runLine(const std::vector<ScriptToken>& words) {
     const std::string& command = words[0].text;
-    if (command == "scene") loadScene(words);
-    else if (command == "frames") runFrames(words);
-    else if (command == "wait") waitGameTime(words);
-    else if (command == "realwait") waitRealTime(words);
-    else if (command == "click" || command == "press" || command == "release") pointer(command, words);
-    else if (command == "set") setField(words);
-    else if (command == "store") writeStore(words);
-    else if (command == "print") print(words);
-    else if (command == "expect") expect(words);
-    else fail("unknown command '" + command + "'");
+    if (command == "scene")
+        loadScene(words);
+    else if (command == "frames")
+        runFrames(words);
+    else if (command == "wait")
+        waitGameTime(words);
+    else if (command == "realwait")
+        waitRealTime(words);
+    else if (command == "click" || command == "press" || command == "release")
+        pointer(command, words);
+    else if (command == "set")
+        setField(words);
+    else if (command == "store")
+        writeStore(words);
+    else if (command == "print")
+        print(words);
+    else if (command == "expect")
+        expect(words);
+    else
+        fail("unknown command '" + command + "'");
 }
 
 // ---- commands ---------------------------------------------------------------------------
@@ -121,7 +137,8 @@ void ScriptRunner::waitRealTime(const std::vector<ScriptToken>& words) {
     const double seconds = number(words[1]);
     if (seconds < 0) fail("realwait needs a time of 0 or more seconds");
     const double until = runtime_.time().realtimeSinceStartup() + seconds;
-    while (runtime_.time().realtimeSinceStartup() + kClockTolerance < until) runtime_.step(frameSeconds_);
+    while (runtime_.time().realtimeSinceStartup() + kClockTolerance < until)
+        runtime_.step(frameSeconds_);
 }
 
 void ScriptRunner::pointer(const std::string& command, const std::vector<ScriptToken>& words) {
@@ -131,15 +148,21 @@ void ScriptRunner::pointer(const std::string& command, const std::vector<ScriptT
         fail("'" + words[1].text + "' is not shown, so it cannot be " + command + "ed");
     }
     if (auto* button = object.getComponent<Button>()) {
-        if (command == "click") button->click();
-        else if (command == "press") button->pointerDown();
-        else button->pointerUp(true);
+        if (command == "click")
+            button->click();
+        else if (command == "press")
+            button->pointerDown();
+        else
+            button->pointerUp(true);
         return;
     }
     if (auto* slider = object.getComponent<Slider>()) {
-        if (command == "press") slider->pointerDown();
-        else if (command == "release") slider->pointerUp();
-        else fail("a slider cannot be clicked; use press and release");
+        if (command == "press")
+            slider->pointerDown();
+        else if (command == "release")
+            slider->pointerUp();
+        else
+            fail("a slider cannot be clicked; use press and release");
         return;
     }
     fail("'" + words[1].text + "' has no Button or Slider");
@@ -158,7 +181,8 @@ void ScriptRunner::writeStore(const std::vector<ScriptToken>& words) {
     const std::string& key = words[2].text;
     if (kind == "int") {
         const double v = number(words[3]);
-        if (v != std::floor(v) || v < INT32_MIN || v > INT32_MAX) fail("store int needs a 32-bit whole number");
+        if (v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
+            fail("store int needs a 32-bit whole number");
         store_.setInt(key, static_cast<std::int32_t>(v));
     } else if (kind == "string") {
         store_.setString(key, words[3].text);
@@ -182,8 +206,8 @@ void ScriptRunner::expect(const std::vector<ScriptToken>& words) {
         if (words.size() != 3) fail("expect log takes one quoted text");
         if (!Log::containsSince(words[2].text, logMark_)) {
             anyExpectFailed_ = true;
-            out_ << label_ << ":" << lineNumber_ << ": expect failed: no log line \"" << words[2].text
-                 << "\" was written\n";
+            out_ << label_ << ":" << lineNumber_ << ": expect failed: no log line \""
+                 << words[2].text << "\" was written\n";
         }
         return;
     }
@@ -197,14 +221,15 @@ void ScriptRunner::expect(const std::vector<ScriptToken>& words) {
     if (!error.empty()) fail(error);
     if (!held) {
         anyExpectFailed_ = true;
-        out_ << label_ << ":" << lineNumber_ << ": expect failed: got " << show(actual) << ", expected "
-             << op << " " << show(expected) << "\n";
+        out_ << label_ << ":" << lineNumber_ << ": expect failed: got " << show(actual)
+             << ", expected " << op << " " << show(expected) << "\n";
     }
 }
 
 // ---- queries ----------------------------------------------------------------------------
 
-json ScriptRunner::query(const std::vector<ScriptToken>& words, std::size_t first, std::size_t& next) {
+json ScriptRunner::query(const std::vector<ScriptToken>& words, std::size_t first,
+                         std::size_t& next) {
     const std::string& what = words[first].text;
     auto argument = [&](std::size_t k) -> const std::string& {
         if (first + k >= words.size()) fail("query '" + what + "' is missing a word");
@@ -255,7 +280,8 @@ void ScriptRunner::fail(const std::string& message) {
     throw Failure{};
 }
 
-void ScriptRunner::need(const std::vector<ScriptToken>& words, std::size_t count, const char* usage) {
+void ScriptRunner::need(const std::vector<ScriptToken>& words, std::size_t count,
+                        const char* usage) {
     if (words.size() < count) fail(std::string("usage: ") + usage);
 }
 
@@ -283,7 +309,8 @@ json parseScriptValue(const std::vector<ScriptToken>& words, std::size_t first) 
     return parsed;
 }
 
-bool compareScriptValues(const json& actual, const std::string& op, const json& expected, std::string& error) {
+bool compareScriptValues(const json& actual, const std::string& op, const json& expected,
+                         std::string& error) {
     if (op == "~=") {
         if (actual.is_array() && expected.is_array()) {
             if (actual.size() != expected.size()) return false;
@@ -308,7 +335,8 @@ bool compareScriptValues(const json& actual, const std::string& op, const json& 
             error = op + " compares numbers";
             return false;
         }
-        return op == "<" ? asNumber(actual) < asNumber(expected) : asNumber(actual) > asNumber(expected);
+        return op == "<" ? asNumber(actual) < asNumber(expected)
+                         : asNumber(actual) > asNumber(expected);
     }
     error = "unknown operator '" + op + "' (use == != < > ~=)";
     return false;

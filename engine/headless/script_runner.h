@@ -62,7 +62,8 @@ private:
     void expect(const std::vector<ScriptToken>& words);
 
     /// Evaluates a query starting at words[first]; returns the value and the index after it.
-    nlohmann::json query(const std::vector<ScriptToken>& words, std::size_t first, std::size_t& next);
+    nlohmann::json query(const std::vector<ScriptToken>& words, std::size_t first,
+                         std::size_t& next);
     GameObject& objectAt(const std::string& path);
     [[noreturn]] void fail(const std::string& message);
     void need(const std::vector<ScriptToken>& words, std::size_t count, const char* usage);

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::optional<std::vector<ScriptToken>> tokenizeScriptLine(std::string_view line, std::string& error) {
+std::optional<std::vector<ScriptToken>> tokenizeScriptLine(std::string_view line,
+                                                           std::string& error) {
     std::vector<ScriptToken> tokens;
     std::size_t i = 0;
     while (i < line.size()) {

@@ -16,6 +16,7 @@ struct ScriptToken {
 };
 
 /// The words of `line`, or nullopt with `error` set for an unterminated quote.
-std::optional<std::vector<ScriptToken>> tokenizeScriptLine(std::string_view line, std::string& error);
+std::optional<std::vector<ScriptToken>> tokenizeScriptLine(std::string_view line,
+                                                           std::string& error);
 
 }  // namespace engine

@@ -6,7 +6,8 @@ namespace engine {
 
 std::filesystem::path defaultDataDir() {
     // A relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
         return std::filesystem::path(xdg) / "haulroad";
     }
     if (const char* home = std::getenv("HOME"); home && *home) {

@@ -24,7 +24,9 @@ void MemoryStore::setString(std::string_view key, std::string_view value) {
     entries_.insert_or_assign(std::string(key), std::string(value));
 }
 
-bool MemoryStore::hasKey(std::string_view key) const { return entries_.contains(key); }
+bool MemoryStore::hasKey(std::string_view key) const {
+    return entries_.contains(key);
+}
 
 void MemoryStore::deleteKey(std::string_view key) {
     const auto it = entries_.find(key);

@@ -33,11 +33,11 @@ TEST(FrameLoopTest, FirstFrameRunsHooksInTheDocumentedOrder) {
     addRecorder(rt, j, "b");
     rt.step(0.02);
     const Journal expected = {
-        "a.awake",       "a.onEnable",    "b.awake",      "b.onEnable",    // new objects woken
-        "a.start",       "a.routine",     "b.start",                       // started; routine runs at once
-        "a.fixedUpdate", "b.fixedUpdate",                                  // one fixed step of 0.02 s
-        "a.update",      "b.update",                                       // then update
-        "a.lateUpdate",  "b.lateUpdate",                                   // the routine waits a frame
+        "a.awake",       "a.onEnable",    "b.awake", "b.onEnable",  // new objects woken
+        "a.start",       "a.routine",     "b.start",                // started; routine runs at once
+        "a.fixedUpdate", "b.fixedUpdate",                           // one fixed step of 0.02 s
+        "a.update",      "b.update",                                // then update
+        "a.lateUpdate",  "b.lateUpdate",                            // the routine waits a frame
         "a.onGUI",       "b.onGUI",
     };
     EXPECT_EQ(j, expected);

@@ -20,8 +20,8 @@ TEST(MathTest, EulerAnglesTurnAxesTheLeftHandedWay) {
 }
 
 TEST(MathTest, EulerAnglesRoundTrip) {
-    const Vec3 cases[] = {{0, 0, 0},    {10, 20, 30},  {350, 10, 5},   {45, 270, 180},
-                          {80, 200, 0}, {0, 180, 0},   {30, 0, 300},   {270, 0, 0}};
+    const Vec3 cases[] = {{0, 0, 0},    {10, 20, 30}, {350, 10, 5}, {45, 270, 180},
+                          {80, 200, 0}, {0, 180, 0},  {30, 0, 300}, {270, 0, 0}};
     for (Vec3 e : cases) {
         const Quat q = quatFromEuler(e);
         const Quat back = quatFromEuler(eulerFromQuat(q));

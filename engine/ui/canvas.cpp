@@ -1,0 +1,38 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+namespace {
+
+struct Drawn {
+    int sortOrder;
+    GameObject* object;
+};
+
+void walk(GameObject& object, const Canvas* outermost, std::vector<Drawn>& out) {
+    if (!object.activeInHierarchy()) return;
+    if (!outermost) outermost = object.getComponent<Canvas>();
+    out.push_back(Drawn{outermost ? outermost->sortOrder : 0, &object});
+    for (Transform* child : object.transform().children())
+        walk(child->gameObject(), outermost, out);
+}
+
+}  // namespace
+
+std::vector<GameObject*> uiDrawOrder(const Scene& scene) {
+    std::vector<Drawn> drawn;
+    for (GameObject* root : scene.rootObjects()) walk(*root, nullptr, drawn);
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.sortOrder < b.sortOrder; });
+    std::vector<GameObject*> out;
+    out.reserve(drawn.size());
+    for (const Drawn& d : drawn) out.push_back(d.object);
+    return out;
+}
+
+}  // namespace engine

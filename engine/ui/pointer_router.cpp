@@ -1,0 +1,76 @@
+#include "engine/ui/pointer_router.h"
+
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+
+namespace engine {
+
+Selectable* PointerRouter::hitTest(Vec2 canvasPoint) const {
+    const Scene* scene = runtime_.scenes().activeScene();
+    if (!scene) return nullptr;
+    const std::vector<GameObject*> order = uiDrawOrder(*scene);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const auto* rt = (*it)->getComponent<RectTransform>();
+        if (!rt) continue;
+        for (Selectable* widget : (*it)->getComponents<Selectable>()) {
+            if (widget->acceptsPointer() && rt->contains(canvasPoint)) return widget;
+        }
+    }
+    return nullptr;
+}
+
+Selectable* PointerRouter::held(int pointerId) const {
+    const auto it = held_.find(pointerId);
+    return it == held_.end() ? nullptr : it->second.get();
+}
+
+Selectable* PointerRouter::take(int pointerId) {
+    const auto it = held_.find(pointerId);
+    if (it == held_.end()) return nullptr;
+    Selectable* widget = it->second.get();
+    // Gone, or released from elsewhere (hidden, disabled, made non-interactable).
+    if (!widget || !widget->isPressed()) {
+        held_.erase(it);
+        return nullptr;
+    }
+    return widget;
+}
+
+void PointerRouter::pointerDown(int pointerId, Vec2 canvasPoint) {
+    // A second down without an up means the up was lost: let go first, without a click.
+    if (Selectable* stale = take(pointerId)) stale->pointerUp(false);
+    held_.erase(pointerId);
+
+    Selectable* widget = hitTest(canvasPoint);
+    if (!widget || widget->isPressed()) return;
+    widget->pointerDown();
+    if (!widget->isPressed()) return;
+    held_[pointerId] = Ref<Selectable>(widget);
+    if (auto* slider = dynamic_cast<Slider*>(widget)) slider->setValueFromCanvasPoint(canvasPoint);
+}
+
+void PointerRouter::pointerMove(int pointerId, Vec2 canvasPoint) {
+    if (auto* slider = dynamic_cast<Slider*>(take(pointerId)))
+        slider->setValueFromCanvasPoint(canvasPoint);
+}
+
+void PointerRouter::pointerUp(int pointerId, Vec2 canvasPoint) {
+    Selectable* widget = take(pointerId);
+    held_.erase(pointerId);
+    if (!widget) return;
+    if (auto* slider = dynamic_cast<Slider*>(widget)) slider->setValueFromCanvasPoint(canvasPoint);
+    widget->pointerUp(hitTest(canvasPoint) == widget);
+}
+
+void PointerRouter::releaseAll() {
+    const std::map<int, Ref<Selectable>> holding = std::move(held_);
+    held_.clear();
+    for (const auto& [id, ref] : holding) {
+        if (Selectable* widget = ref.get(); widget && widget->isPressed()) widget->pointerUp(false);
+    }
+}
+
+}  // namespace engine

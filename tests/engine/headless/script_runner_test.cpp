@@ -1,0 +1,137 @@
+#include "engine/headless/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/headless/engine_host.h"
+
+namespace engine {
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+/// Runs the real executable, as CI and developers do.
+RunResult runHaulroad(const std::string& arguments) {
+    const std::string command =
+        std::string(HR_HAULROAD_EXE) + " --headless --quiet " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string fixture(const char* name) {
+    return std::string(HR_TEST_FIXTURES) + "/scripts/" + name;
+}
+
+TEST(ScriptRunnerTest, PassingScriptExitsZero) {
+    const RunResult r = runHaulroad("--script " + fixture("passing.hrs"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(ScriptRunnerTest, FailingExpectExitsOneNamingItsLineAndBothValues) {
+    const RunResult r = runHaulroad("--script " + fixture("failing.hrs"));
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("failing.hrs:4: expect failed: got 2, expected == 3"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find(":5:"), std::string::npos) << r.output;
+}
+
+TEST(ScriptRunnerTest, DemoRunsWithoutAScript) {
+    const RunResult r = runHaulroad("");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Clock restarted"), std::string::npos) << r.output;
+}
+
+/// Runs script text in-process against the real content.
+struct InProcess : ::testing::Test {
+    EngineHost host{HostOptions{defaultContentDir(), {}, 1}};
+    std::ostringstream out;
+    void SetUp() override { ASSERT_TRUE(host.prepare({})); }
+    int run(const std::string& script) {
+        ScriptRunner runner(host.runtime(), host.store(), out, 0.02);
+        return runner.run(script, "t");
+    }
+};
+
+using ScriptRunnerErrors = InProcess;
+
+TEST_F(ScriptRunnerErrors, ScriptErrorsExitTwoAndStopTheRun) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"scene demo\nfly away", "t:2: error: unknown command 'fly'"},
+        {"scene nowhere", "t:1: error: scene 'nowhere' did not load"},
+        {"scene demo\nclick Canvas/Nope", "t:2: error: no object at path 'Canvas/Nope'"},
+        {"scene demo\nclick Clock", "t:2: error: 'Clock' has no Button or Slider"},
+        {"frames x", "t:1: error: 'x' is not a number"},
+        {"scene demo\nexpect field Clock DemoTicker.ticks", "t:2: error: expect needs an operator"},
+        {"scene demo\nexpect scene <> demo", "t:2: error: unknown operator '<>'"},
+        {"print \"unterminated", "t:1: error: unterminated quoted text"},
+        {"scene demo\nset Sun Timecube.size 3", "t:2: error: "},
+        {"scene demo\nexpect field Sun DemoSpinner.nothing == 1", "t:2: error: "},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        EXPECT_EQ(run(std::string(c.script) + "\nexpect scene == never"), ScriptRunner::ScriptError)
+            << c.script;
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << "\n" << out.str();
+        EXPECT_EQ(out.str().find("never"), std::string::npos) << "the run went on after the error";
+    }
+}
+
+TEST_F(ScriptRunnerErrors, WaitAtTimeScaleZeroIsAnErrorNotAHang) {
+    host.runtime().time().setTimeScale(0.0f);
+    EXPECT_EQ(run("scene demo\nwait 1"), ScriptRunner::ScriptError);
+    EXPECT_EQ(run("realwait 0.1"), ScriptRunner::Passed);
+}
+
+TEST(ScriptValueTest, ComparisonsTable) {
+    using json = nlohmann::json;
+    struct Case {
+        json actual;
+        const char* op;
+        json expected;
+        bool holds;
+    } cases[] = {
+        {3, "==", 3.0, true},
+        {3, "!=", 4, true},
+        {2.5, "<", 3, true},
+        {2.5, ">", 3, false},
+        {0.3000001, "~=", 0.3, true},
+        {0.302, "~=", 0.3, false},
+        {"GUI", "==", "GUI", true},
+        {"GUI", "==", "GamePlay", false},
+        {true, "==", true, true},
+        {json::array({1, 2, 3}), "~=", json::array({1, 2, 3.0004}), true},
+        {json::array({1, 2}), "~=", json::array({1, 2, 3}), false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(compareScriptValues(c.actual, c.op, c.expected, error), c.holds)
+            << c.actual.dump() << " " << c.op << " " << c.expected.dump();
+        EXPECT_TRUE(error.empty()) << error;
+    }
+    std::string error;
+    compareScriptValues("text", "<", 3, error);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace engine
