@@ -33,5 +33,7 @@ int main(int argc, char** argv) {
     if (!headless) {
         std::cerr << "haulroad: this build has no desktop window yet; running headless\n";
     }
-    return engine::runHeadless(options, {}, std::cout);
+    // Each game folder registers its component types here.
+    const engine::EngineHost::GameSetup registerGame = [](engine::EngineHost&) {};
+    return engine::runHeadless(options, registerGame, std::cout);
 }
