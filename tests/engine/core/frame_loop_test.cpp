@@ -49,6 +49,32 @@ TEST(FrameLoopTest, FirstFrameRunsHooksInTheDocumentedOrder) {
     EXPECT_EQ(j, second);
 }
 
+TEST(FrameLoopTest, FrameOrderHoldsUnderEveryTimeScale) {
+    // Slowed and frozen time change how many fixed steps run, never the order of the rest.
+    const Journal withStep = {"a.fixedUpdate", "a.update", "a.routine", "a.lateUpdate", "a.onGUI"};
+    const Journal withoutStep = {"a.update", "a.routine", "a.lateUpdate", "a.onGUI"};
+    struct Case {
+        float timeScale;
+        std::vector<bool> stepInFrame;  // frames 2.. after the first
+    } cases[] = {
+        {1.0f, {true, true, true, true}},
+        {0.3f, {false, false, true, false}},  // 0.006 s a frame: a step every 3 1/3 frames
+        {0.0f, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        Runtime rt;
+        Journal j;
+        addRecorder(rt, j, "a").routineAtStart = true;
+        rt.time().setTimeScale(c.timeScale);
+        rt.step(0.02);
+        for (bool step : c.stepInFrame) {
+            j.clear();
+            rt.step(0.02);
+            EXPECT_EQ(j, step ? withStep : withoutStep) << "scale " << c.timeScale;
+        }
+    }
+}
+
 TEST(FrameLoopTest, FixedStepsFollowScaledTime) {
     struct Case {
         float timeScale;
