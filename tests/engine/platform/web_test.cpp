@@ -1,0 +1,218 @@
+#include "engine/platform/web.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A real HTTP server on a free loopback port.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
+        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/text");
+        });
+        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop");
+        });
+        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(9u * 1024u * 1024u, 'x'), "application/octet-stream");
+        });
+        server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("", "text/plain");
+        });
+        server_.Get("/teapot", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("it broke", "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~LoopbackServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+/// A socket that accepts connections into its backlog and never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 4);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { close(fd_); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config.xml"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+/// Polls until the request is done or `limit` has passed.
+void pollUntilDone(Web& web, const std::shared_ptr<WebRequest>& r,
+                   std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!r->isDone() && std::chrono::steady_clock::now() < end) {
+        web.poll();
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+int closedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);  // nothing listens there now
+    return ntohs(addr.sin_port);
+}
+
+TEST(WebTest, HttpAnswersAndFailuresTable) {
+    LoopbackServer server;
+    struct Case {
+        std::string url;
+        bool ok;
+        std::string textOrError;  // the body when ok, else a part of the error
+    } cases[] = {
+        {server.url("/text"), true, "hello"},
+        {server.url("/redirect"), true, "hello"},
+        {server.url("/empty"), true, ""},
+        {server.url("/missing"), false, "HTTP 404 Not Found"},
+        {server.url("/teapot"), false, "HTTP 500 Internal Server Error"},
+        {server.url("/loop"), false, "redirect"},
+        {server.url("/big"), false, "larger than 8388608 bytes"},
+        {server.url("/to-file"), false, ""},  // a redirect may not reach local files
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/x", false, "onnect"},
+    };
+    Web web;
+    for (const Case& c : cases) {
+        auto r = web.get(c.url);
+        pollUntilDone(web, r);
+        ASSERT_TRUE(r->isDone()) << c.url;
+        EXPECT_EQ(r->ok(), c.ok) << c.url << ": " << r->error();
+        if (c.ok) {
+            EXPECT_EQ(r->text(), c.textOrError) << c.url;
+        } else {
+            EXPECT_NE(r->error().find(c.textOrError), std::string::npos)
+                << c.url << ": " << r->error();
+            EXPECT_TRUE(r->bytes().empty()) << c.url;
+        }
+    }
+    EXPECT_EQ(web.pendingCount(), 0u);
+}
+
+TEST(WebTest, FilesAreReadTheSameWay) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("hr_web_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "local.txt";
+    std::ofstream(file) << "from disk";
+
+    Web web(WebOptions{4, 5, 20});  // a 4-byte cap shows that files are capped too
+    Web roomy;
+    auto plain = roomy.get(file.string());
+    auto scheme = roomy.get("file://" + file.string());
+    auto missing = roomy.get((dir / "nope.txt").string());
+    auto capped = web.get(file.string());
+    EXPECT_FALSE(plain->isDone());  // finished by the next poll, like any request
+    roomy.poll();
+    web.poll();
+    EXPECT_EQ(plain->text(), "from disk");
+    EXPECT_EQ(scheme->text(), "from disk");
+    EXPECT_FALSE(missing->ok());
+    EXPECT_NE(missing->error().find("nope.txt"), std::string::npos);
+    EXPECT_FALSE(capped->ok());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WebTest, SilentServerStaysPendingUntilItsOwnerIsDestroyed) {
+    SilentServer silent;
+    Runtime rt;
+    GameObject& owner = rt.createObject("Loader");
+    Web web;
+    auto r = web.get(silent.url(), &owner);
+    const auto until = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < until) {
+        web.poll();  // returns at once: nothing here blocks a frame
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_FALSE(r->isDone());
+    rt.destroy(owner);
+    rt.step(0.02);
+    web.poll();
+    EXPECT_EQ(r->state(), WebRequest::State::Cancelled);
+    EXPECT_EQ(web.pendingCount(), 0u);
+}
+
+/// Fetches one address in a routine, as the start-up code does.
+class Fetcher : public Behaviour {
+    HR_COMPONENT(Fetcher)
+    Web* web = nullptr;
+    std::string url;
+    std::string got;
+    void start() override { startRoutine(fetch(), "fetch"); }
+    Routine fetch() {
+        auto request = web->get(url, this);
+        co_await untilDone(request);
+        got = request->ok() ? request->text() : "error: " + request->error();
+    }
+};
+
+TEST(WebTest, RoutinesAwaitRequestsPolledByTheFrameLoop) {
+    LoopbackServer server;
+    Runtime rt;
+    Web web;
+    rt.hooks().pollPlatform = [&web] { web.poll(); };
+    auto* f = rt.createObject("f").addComponent<Fetcher>();
+    f->web = &web;
+    f->url = server.url("/text");
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (f->got.empty() && std::chrono::steady_clock::now() < end) {
+        rt.step(0.02);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(f->got, "hello");
+}
+
+}  // namespace
+}  // namespace engine
