@@ -27,7 +27,21 @@ int main(int argc, char** argv) {
     app.add_option("--scene", options.startScene,
                    "Scene to start in (default: the first of the build)");
     app.add_flag("--quiet", options.quiet, "Do not echo log lines to stderr");
+    std::string network;
+    app.add_option("--network", network, "Force the network state: offline, lan or carrier")
+        ->check(CLI::IsMember({"offline", "lan", "carrier"}));
+    std::string platform;
+    app.add_option("--platform", platform, "Behave as on this platform: android or linux")
+        ->check(CLI::IsMember({"android", "linux"}));
+    app.add_option("--streaming-assets", options.host.streamingAssetsDir,
+                   "Folder of the shipped assets")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--resources", options.host.resourcesDir, "Folder of the packaged resources")
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
+
+    if (!network.empty()) options.host.network = engine::parseNetworkReachability(network);
+    if (!platform.empty()) options.host.platform = engine::parsePlatformKind(platform);
 
     if (!script.empty()) options.script = script;
     if (!headless) {

@@ -13,16 +13,34 @@ std::filesystem::path defaultContentDir() {
     return HR_CONTENT_DIR;
 }
 
+namespace {
+
+std::filesystem::path orDefault(const std::filesystem::path& chosen, const char* built) {
+    return chosen.empty() ? std::filesystem::path(built) : chosen;
+}
+
+}  // namespace
+
 EngineHost::EngineHost(HostOptions options)
     : options_(std::move(options)),
       runtime_(std::make_unique<Runtime>()),
-      store_(std::make_unique<MemoryStore>()) {
+      store_(std::make_unique<MemoryStore>()),
+      web_(std::make_unique<Web>()),
+      files_(std::make_unique<PlatformFiles>(
+          orDefault(options_.streamingAssetsDir, HR_STREAMING_ASSETS_DIR),
+          orDefault(options_.resourcesDir, HR_RESOURCES_DIR), options_.dataDir)) {
     runtime_->setGuiPassesPerFrame(options_.guiPasses);
     runtime_->provide<Store>(store_.get());
+    runtime_->provide<Web>(web_.get());
+    runtime_->provide<Reachability>(&reachability_);
+    runtime_->provide<AppInfo>(&appInfo_);
+    runtime_->provide<PlatformFiles>(files_.get());
+    reachability_.setOverride(options_.network);
+    runtime_->hooks().pollPlatform = [web = web_.get()] { web->poll(); };
 }
 
 EngineHost::~EngineHost() {
-    // Scene objects may still use the store while they are destroyed.
+    // Scene objects may still use the platform services while they are destroyed.
     runtime_.reset();
 }
 
@@ -36,6 +54,13 @@ bool EngineHost::prepare(const GameSetup& setup) {
         Log::error(error);
         return false;
     }
+    auto info = AppInfo::fromBuildSettings(settings->document, error);
+    if (!info) {
+        Log::error(error);
+        return false;
+    }
+    appInfo_ = std::move(*info);
+    appInfo_.platform = options_.platform.value_or(PlatformKind::Linux);
     runtime_->scenes().setBuildOrder(settings->scenes);
     runtime_->scenes().setLoader(SceneLoader(options_.contentDir));
     return true;

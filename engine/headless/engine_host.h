@@ -6,17 +6,26 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/platform/app_info.h"
+#include "engine/platform/platform_files.h"
+#include "engine/platform/reachability.h"
 #include "engine/platform/store.h"
+#include "engine/platform/web.h"
 
 namespace engine {
 
 struct HostOptions {
-    std::filesystem::path contentDir;  ///< holds build_settings.json, scenes/ and assets/
-    std::filesystem::path dataDir;     ///< the player's persistent data
+    std::filesystem::path contentDir;          ///< holds build_settings.json, scenes/ and assets/
+    std::filesystem::path dataDir;             ///< the player's persistent data
+    std::filesystem::path streamingAssetsDir;  ///< empty: the one this build made
+    std::filesystem::path resourcesDir;        ///< empty: the one this build made
     int guiPasses = 1;
+    std::optional<NetworkReachability> network;  ///< forced reachability, else the interfaces'
+    std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
 };
 
 /// The content folder this build was made from.
@@ -37,12 +46,20 @@ public:
 
     Runtime& runtime() { return *runtime_; }
     Store& store() { return *store_; }
+    Web& web() { return *web_; }
+    Reachability& reachability() { return reachability_; }
+    AppInfo& appInfo() { return appInfo_; }
+    PlatformFiles& files() { return *files_; }
     const HostOptions& options() const { return options_; }
 
 private:
     HostOptions options_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<Web> web_;
+    Reachability reachability_;
+    AppInfo appInfo_;
+    std::unique_ptr<PlatformFiles> files_;
 };
 
 }  // namespace engine

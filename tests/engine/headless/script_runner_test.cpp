@@ -60,7 +60,7 @@ TEST(ScriptRunnerTest, DemoRunsWithoutAScript) {
 
 /// Runs script text in-process against the real content.
 struct InProcess : ::testing::Test {
-    EngineHost host{HostOptions{defaultContentDir(), {}, 1}};
+    EngineHost host{HostOptions{.contentDir = defaultContentDir()}};
     std::ostringstream out;
     void SetUp() override { ASSERT_TRUE(host.prepare({})); }
     int run(const std::string& script) {
