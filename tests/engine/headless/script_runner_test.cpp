@@ -58,9 +58,15 @@ TEST(ScriptRunnerTest, DemoRunsWithoutAScript) {
     EXPECT_NE(r.output.find("Clock restarted"), std::string::npos) << r.output;
 }
 
+HostOptions realContent() {
+    HostOptions options;
+    options.contentDir = defaultContentDir();
+    return options;
+}
+
 /// Runs script text in-process against the real content.
 struct InProcess : ::testing::Test {
-    EngineHost host{HostOptions{.contentDir = defaultContentDir()}};
+    EngineHost host{realContent()};
     std::ostringstream out;
     void SetUp() override { ASSERT_TRUE(host.prepare({})); }
     int run(const std::string& script) {
