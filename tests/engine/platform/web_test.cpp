@@ -1,10 +1,6 @@
 #include "engine/platform/web.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,77 +9,39 @@
 #include <thread>
 
 #include "engine/core/runtime.h"
+#include "tests/support/loopback_server.h"
 
 namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::closedLoopbackPort;
+using testing::LoopbackServer;
+using testing::SilentServer;
 
-/// A real HTTP server on a free loopback port.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello", "text/plain");
-        });
-        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/text");
-        });
-        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/loop");
-        });
-        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(9u * 1024u * 1024u, 'x'), "application/octet-stream");
-        });
-        server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("", "text/plain");
-        });
-        server_.Get("/teapot", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 500;
-            res.set_content("it broke", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-    }
-    ~LoopbackServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-};
-
-/// A socket that accepts connections into its backlog and never answers.
-class SilentServer {
-public:
-    SilentServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 4);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { close(fd_); }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config.xml"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+/// The answers the web layer must tell apart.
+void webRoutes(httplib::Server& server) {
+    server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello", "text/plain");
+    });
+    server.Get("/redirect",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+    server.Get("/loop",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("file:///etc/hostname");
+    });
+    server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(9u * 1024u * 1024u, 'x'), "application/octet-stream");
+    });
+    server.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("", "text/plain");
+    });
+    server.Get("/teapot", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("it broke", "text/plain");
+    });
+}
 
 /// Polls until the request is done or `limit` has passed.
 void pollUntilDone(Web& web, const std::shared_ptr<WebRequest>& r,
@@ -95,20 +53,8 @@ void pollUntilDone(Web& web, const std::shared_ptr<WebRequest>& r,
     }
 }
 
-int closedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);  // nothing listens there now
-    return ntohs(addr.sin_port);
-}
-
 TEST(WebTest, HttpAnswersAndFailuresTable) {
-    LoopbackServer server;
+    LoopbackServer server(webRoutes);
     struct Case {
         std::string url;
         bool ok;
@@ -122,7 +68,7 @@ TEST(WebTest, HttpAnswersAndFailuresTable) {
         {server.url("/loop"), false, "redirect"},
         {server.url("/big"), false, "larger than 8388608 bytes"},
         {server.url("/to-file"), false, ""},  // a redirect may not reach local files
-        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/x", false, "onnect"},
+        {"http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/x", false, "onnect"},
     };
     Web web;
     for (const Case& c : cases) {
@@ -170,7 +116,7 @@ TEST(WebTest, SilentServerStaysPendingUntilItsOwnerIsDestroyed) {
     Runtime rt;
     GameObject& owner = rt.createObject("Loader");
     Web web;
-    auto r = web.get(silent.url(), &owner);
+    auto r = web.get(silent.url("/config.xml"), &owner);
     const auto until = std::chrono::steady_clock::now() + 300ms;
     while (std::chrono::steady_clock::now() < until) {
         web.poll();  // returns at once: nothing here blocks a frame
@@ -199,7 +145,7 @@ class Fetcher : public Behaviour {
 };
 
 TEST(WebTest, RoutinesAwaitRequestsPolledByTheFrameLoop) {
-    LoopbackServer server;
+    LoopbackServer server(webRoutes);
     Runtime rt;
     Web web;
     rt.hooks().pollPlatform = [&web] { web.poll(); };
