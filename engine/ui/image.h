@@ -34,7 +34,7 @@ class Image final : public Behaviour {
     void describe(Visitor& v) override {
         v.field("sprite", sprite);
         v.field("color", color);
-        v.field("type", type);
+        v.field("imageType", type);  // "type" names the component in scene files
         v.field("fillMethod", fillMethod);
         v.field("fillAmount", fillAmount_);
         v.field("fillClockwise", fillClockwise);
