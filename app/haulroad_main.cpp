@@ -1,10 +1,17 @@
-// Haul Road: the game. Headless runs execute scripts on a simulated clock.
+// Haul Road: the game. It opens a window when there is a display; headless runs
+// execute scripts on a simulated clock.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "ads/ad_components.h"
+#include "app/ad_placeholders.h"
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
+#include "engine/render/desktop_app.h"
+#include "startup/startup_components.h"
+#include "vehicle/vehicle_assets.h"
+#include "vehicle/vehicle_components.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Haul Road, a truck-delivery game"};
@@ -13,9 +20,10 @@ int main(int argc, char** argv) {
     options.host.dataDir = engine::defaultDataDir();
     std::string script;
     bool headless = false;
+    engine::DesktopOptions desktop;
 
     app.add_flag("--headless", headless, "Run without a window on a simulated clock");
-    app.add_option("--script", script, "Headless script to run (default: the demo)")
+    app.add_option("--script", script, "Script to run (headless default: the demo)")
         ->check(CLI::ExistingFile);
     app.add_option("--data-dir", options.host.dataDir, "Folder for saved data");
     app.add_option("--content-dir", options.host.contentDir, "Folder with scenes and assets")
@@ -38,16 +46,44 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--resources", options.host.resourcesDir, "Folder of the packaged resources")
         ->check(CLI::ExistingDirectory);
+    std::string windowed;
+    app.add_option("--windowed", windowed, "Window size WxH (default 1280x720)");
+    app.add_flag("--fullscreen", desktop.window.fullscreen, "Fill the screen");
+    std::string screenshot;
+    app.add_option("--screenshot", screenshot, "Write a PNG of frame --frames, then quit");
+    app.add_option("--frames", desktop.frames, "Quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--stats", desktop.stats, "Print CPU time per frame by part at the end");
     CLI11_PARSE(app, argc, argv);
 
     if (!network.empty()) options.host.network = engine::parseNetworkReachability(network);
     if (!platform.empty()) options.host.platform = engine::parsePlatformKind(platform);
-
     if (!script.empty()) options.script = script;
-    if (!headless) {
-        std::cerr << "haulroad: this build has no desktop window yet; running headless\n";
+    if (!windowed.empty() && std::sscanf(windowed.c_str(), "%dx%d", &desktop.window.width,
+                                         &desktop.window.height) != 2) {
+        std::cerr << "haulroad: --windowed wants WxH, for example 1280x720\n";
+        return 2;
     }
+
     // Each game folder registers its component types here.
-    const engine::EngineHost::GameSetup registerGame = [](engine::EngineHost&) {};
+    VehicleAssets vehicleAssets;  // outlives the engine host that uses it
+    const engine::EngineHost::GameSetup registerGame = [&vehicleAssets](engine::EngineHost& host) {
+        setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
+        registerAdComponents();
+        registerStartupComponents();
+        installSimulatedAdNetwork(host.runtime());
+    };
+    if (!headless) {
+        desktop.host = options.host;
+        desktop.startScene = options.startScene;
+        desktop.script = options.script;
+        desktop.frameSeconds = options.frameSeconds;
+        desktop.quiet = options.quiet;
+        desktop.overlay = adPlaceholderOverlay();
+        if (!screenshot.empty()) desktop.screenshot = screenshot;
+        const int result = engine::runDesktop(desktop, registerGame, std::cout);
+        if (result != engine::kNoDisplay) return result;
+        std::cerr << "haulroad: no display available; running headless\n";
+    }
     return engine::runHeadless(options, registerGame, std::cout);
 }

@@ -2,10 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/headless/demo_behaviours.h"
+#include "engine/physics/physics_components.h"
 #include "engine/platform/memory_store.h"
+#include "engine/platform/sqlite_store.h"
+#include "engine/serialize/asset_loader.h"
 #include "engine/serialize/build_settings.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/ui/ui_components.h"
+#include "engine/visual/visual_components.h"
 
 namespace engine {
 
@@ -14,6 +18,11 @@ std::filesystem::path defaultContentDir() {
 }
 
 namespace {
+
+std::unique_ptr<Store> openStore(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return std::make_unique<MemoryStore>();
+    return std::make_unique<SqliteStore>(dataDir / SqliteStore::kFileName);
+}
 
 std::filesystem::path orDefault(const std::filesystem::path& chosen, const char* built) {
     return chosen.empty() ? std::filesystem::path(built) : chosen;
@@ -24,7 +33,7 @@ std::filesystem::path orDefault(const std::filesystem::path& chosen, const char*
 EngineHost::EngineHost(HostOptions options)
     : options_(std::move(options)),
       runtime_(std::make_unique<Runtime>()),
-      store_(std::make_unique<MemoryStore>()),
+      store_(openStore(options_.dataDir)),
       web_(std::make_unique<Web>()),
       files_(std::make_unique<PlatformFiles>(
           orDefault(options_.streamingAssetsDir, HR_STREAMING_ASSETS_DIR),
@@ -37,6 +46,10 @@ EngineHost::EngineHost(HostOptions options)
     runtime_->provide<PlatformFiles>(files_.get());
     reachability_.setOverride(options_.network);
     runtime_->hooks().pollPlatform = [web = web_.get()] { web->poll(); };
+    physics_ = std::make_unique<PhysicsWorld>();
+    physics_->install(*runtime_);
+    runtime_->provide<Input>(&input_);
+    runtime_->hooks().pollInput = [input = &input_] { input->beginFrame(); };
 }
 
 EngineHost::~EngineHost() {
@@ -46,7 +59,15 @@ EngineHost::~EngineHost() {
 
 bool EngineHost::prepare(const GameSetup& setup) {
     registerUiComponents();
+    registerVisualComponents();
     registerDemoComponents();
+    registerPhysicsComponents();
+    // Named physics materials; without the asset every surface is the default one.
+    const auto materials = options_.contentDir / "assets" / "Physics Materials.json";
+    std::string materialsError;
+    if (std::filesystem::exists(materials) &&
+        !loadAsset(materials, physics_->materials(), materialsError))
+        Log::error(materialsError);
     if (setup) setup(*this);
     std::string error;
     const auto settings = loadBuildSettings(options_.contentDir / "build_settings.json", error);

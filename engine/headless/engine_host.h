@@ -10,7 +10,9 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/app_info.h"
+#include "engine/platform/input.h"
 #include "engine/platform/platform_files.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/store.h"
@@ -20,7 +22,7 @@ namespace engine {
 
 struct HostOptions {
     std::filesystem::path contentDir;          ///< holds build_settings.json, scenes/ and assets/
-    std::filesystem::path dataDir;             ///< the player's persistent data
+    std::filesystem::path dataDir;             ///< the store's folder; empty: in memory
     std::filesystem::path streamingAssetsDir;  ///< empty: the one this build made
     std::filesystem::path resourcesDir;        ///< empty: the one this build made
     int guiPasses = 1;
@@ -50,6 +52,8 @@ public:
     Reachability& reachability() { return reachability_; }
     AppInfo& appInfo() { return appInfo_; }
     PlatformFiles& files() { return *files_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Input& input() { return input_; }
     const HostOptions& options() const { return options_; }
 
 private:
@@ -60,6 +64,8 @@ private:
     Reachability reachability_;
     AppInfo appInfo_;
     std::unique_ptr<PlatformFiles> files_;
+    std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
+    Input input_;
 };
 
 }  // namespace engine

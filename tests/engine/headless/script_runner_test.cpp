@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/headless/engine_host.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -20,10 +22,13 @@ struct RunResult {
     std::string output;
 };
 
-/// Runs the real executable, as CI and developers do.
-RunResult runHaulroad(const std::string& arguments) {
-    const std::string command =
-        std::string(HR_HAULROAD_EXE) + " --headless --quiet " + arguments + " 2>&1";
+/// Runs the real executable, as CI and developers do, with its saved game in
+/// `dataDir` (a throwaway folder when none is given, never the player's own).
+RunResult runHaulroad(const std::string& arguments, const std::filesystem::path& dataDir = {}) {
+    const testing::TempFolder throwaway;
+    const std::filesystem::path data = dataDir.empty() ? throwaway.path() : dataDir;
+    const std::string command = std::string(HR_HAULROAD_EXE) + " --headless --quiet --data-dir '" +
+                                data.string() + "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -50,6 +55,25 @@ TEST(ScriptRunnerTest, FailingExpectExitsOneNamingItsLineAndBothValues) {
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find(":5:"), std::string::npos) << r.output;
+}
+
+TEST(ScriptRunnerTest, TheSavedGameOfOneRunIsReadByTheNext) {
+    const testing::TempFolder data;
+    const testing::TempFolder scripts;
+    const auto write = scripts.write("write.hrs",
+                                     "store int level_number 7\n"
+                                     "store string BundleIdentifier \"com.haulroad.game\"\n");
+    const auto check =
+        scripts.write("check.hrs",
+                      "expect store int level_number == 7\n"
+                      "expect store string BundleIdentifier == \"com.haulroad.game\"\n");
+    const RunResult first = runHaulroad("--script " + write.string(), data.path());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+
+    const RunResult second = runHaulroad("--script " + check.string(), data.path());
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    const RunResult elsewhere = runHaulroad("--script " + check.string());
+    EXPECT_EQ(elsewhere.exitCode, 1) << "another data folder holds another saved game";
 }
 
 TEST(ScriptRunnerTest, DemoRunsWithoutAScript) {

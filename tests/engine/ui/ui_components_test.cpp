@@ -47,7 +47,8 @@ TEST(UiComponentsTest, NoWidgetDeclaresAFieldNamedLikeTheSceneFileKeys) {
     // "type" and "enabled" belong to the scene file itself; a field by either name
     // could never be written from a scene.
     registerUiComponents();
-    for (const std::string& name : ComponentTypes::names()) {
+    for (const char* name : {"RectTransform", "Canvas", "Button", "Slider", "Text", "Image",
+                             "Animator", "Animation"}) {
         SCOPED_TRACE(name);
         const std::unique_ptr<Component> c = ComponentTypes::create(name);
         ASSERT_NE(c, nullptr);

@@ -1,0 +1,61 @@
+// One fixed step of the sandbox truck (controller, four wheels, Bullet step)
+// against a bare Bullet step of the same world with the truck as a plain box
+// body (its controller and wheels switched off, resting on its chassis box).
+
+#include <benchmark/benchmark.h>
+
+#include "engine/headless/engine_host.h"
+#include "engine/physics/wheel/wheel_collider.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/vehicle_assets.h"
+#include "vehicle/vehicle_components.h"
+#include "vehicle/wheel_collider.h"
+
+namespace {
+
+struct Sandbox {
+    VehicleAssets assets;
+    engine::EngineHost host{options()};
+
+    static engine::HostOptions options() {
+        engine::HostOptions o;
+        o.contentDir = engine::defaultContentDir();
+        return o;
+    }
+
+    explicit Sandbox(bool bareBox) {
+        host.prepare([this](engine::EngineHost& h) {
+            setUpVehicles(h.runtime(), h.options().contentDir, assets);
+        });
+        host.loadStartScene("sandbox");
+        engine::GameObject* truck = host.runtime().find("Truck");
+        if (bareBox) {
+            truck->getComponent<VHX_CarControllerV3>()->setEnabled(false);
+            for (engine::Transform* w : truck->transform().children()) {
+                for (auto* b : w->gameObject().getComponents<engine::Behaviour>()) {
+                    if (dynamic_cast<VHX_WheelCollider*>(b) ||
+                        dynamic_cast<engine::WheelCollider*>(b))
+                        b->setEnabled(false);
+                }
+            }
+        }
+        host.input().setAxis("Vertical", bareBox ? 0.0f : 0.3f);
+        for (int i = 0; i < 150; ++i) host.runtime().step(0.02);  // settled, and moving
+    }
+};
+
+void BM_TruckStep(benchmark::State& state) {
+    Sandbox s(false);
+    for (auto _ : state) s.host.runtime().step(0.02);
+}
+BENCHMARK(BM_TruckStep)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBoxStep(benchmark::State& state) {
+    Sandbox s(true);
+    for (auto _ : state) s.host.runtime().step(0.02);
+}
+BENCHMARK(BM_BareBoxStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

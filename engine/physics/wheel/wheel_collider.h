@@ -1,0 +1,159 @@
+#pragma once
+// A ray-cast wheel: suspension, spin and tyre friction, simulated with the world
+// just before each Bullet step. It pushes on the Rigidbody it belongs to (on its
+// object or a parent).
+//
+// The suspension hangs below `center` along the object's down axis: fully
+// extended the wheel's centre is `suspensionDistance` below it. At rest under its
+// share of the body's weight (its sprung mass) the wheel sits at `targetPosition`
+// of the travel (1 fully extended, 0 fully compressed); the spring adds
+// `spring` N per metre away from there and the damper `damper` N per m/s.
+//
+// Slip signs (see tyre_model.h): forward slip is positive when the tyre spins
+// faster than the ground (drive) and negative when braked; sideways slip is
+// positive when the contact patch slides towards the wheel's right.
+
+#include "engine/core/behaviour.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/wheel/friction_curve.h"
+#include "engine/physics/wheel/ground_query.h"
+#include "engine/physics/wheel/tyre_model.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+struct JointSpring {
+    float spring = 35000.0f;      ///< N/m, usually 20000 to 100000 for a truck's wheel
+    float damper = 4500.0f;       ///< N·s/m
+    float targetPosition = 0.5f;  ///< 0 to 1 of the travel, 1 fully extended
+
+    void describe(Visitor& v) {
+        v.field("spring", spring);
+        v.field("damper", damper);
+        v.field("targetPosition", targetPosition);
+    }
+};
+
+struct WheelColliderDef {
+    float mass = 20.0f;               ///< kg; the wheel spins like a disc of this mass
+    float radius = 0.5f;              ///< m
+    float wheelDampingRate = 0.25f;   ///< N·m·s of spin damping
+    float suspensionDistance = 0.3f;  ///< m of travel
+    /// Where tyre forces act, m above the bottom of the wheel; higher means less body roll.
+    float forceAppPointDistance = 0.0f;
+    Vec3 center{0.0f};  ///< top of the suspension in the object's frame, m
+    JointSpring suspensionSpring;
+    WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+
+    void describe(Visitor& v) {
+        v.field("mass", mass);
+        v.field("radius", radius);
+        v.field("wheelDampingRate", wheelDampingRate);
+        v.field("suspensionDistance", suspensionDistance);
+        v.field("forceAppPointDistance", forceAppPointDistance);
+        v.field("center", center);
+        v.field("suspensionSpring", suspensionSpring);
+        v.field("forwardFriction", forwardFriction);
+        v.field("sidewaysFriction", sidewaysFriction);
+    }
+};
+
+/// The ground under a wheel after its last step.
+struct WheelHit {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};       ///< zero while the wheel is in the air
+    Vec3 forwardDir{0.0f};   ///< rolling direction along the ground
+    Vec3 sidewaysDir{0.0f};  ///< the wheel's right along the ground
+    float forwardSlip = 0.0f;
+    float sidewaysSlip = 0.0f;
+    float force = 0.0f;  ///< N of suspension load
+    Collider* collider = nullptr;
+};
+
+class WheelCollider final : public Behaviour, public PhysicsStepListener {
+    HR_COMPONENT(WheelCollider)
+
+    WheelCollider() = default;
+    explicit WheelCollider(const WheelColliderDef& def) : def_(def) {}
+    ~WheelCollider() override;
+
+    void describe(Visitor& v) override { def_.describe(v); }
+    void onEnable() override;
+    void onDisable() override;
+    void prePhysicsStep(float seconds) override;
+
+    WheelColliderDef& def() { return def_; }
+    const WheelColliderDef& def() const { return def_; }
+    float radius() const { return def_.radius; }
+    float suspensionDistance() const { return def_.suspensionDistance; }
+    WheelFrictionCurve forwardFriction() const { return def_.forwardFriction; }
+    void setForwardFriction(const WheelFrictionCurve& c) { def_.forwardFriction = c; }
+    WheelFrictionCurve sidewaysFriction() const { return def_.sidewaysFriction; }
+    void setSidewaysFriction(const WheelFrictionCurve& c) { def_.sidewaysFriction = c; }
+    float wheelDampingRate() const { return def_.wheelDampingRate; }
+    void setWheelDampingRate(float v);
+    float forceAppPointDistance() const { return def_.forceAppPointDistance; }
+    void setForceAppPointDistance(float m);
+    float mass() const { return def_.mass; }
+    void setMass(float kg);
+    TyreModelDef& tyreModel() { return tyreModel_; }
+
+    /// N·m; non-finite values read as 0.
+    float motorTorque() const { return motorTorque_; }
+    void setMotorTorque(float nm);
+    float brakeTorque() const { return brakeTorque_; }
+    void setBrakeTorque(float nm);
+    /// Degrees about the object's up axis, positive to the right.
+    float steerAngle() const { return steerAngle_; }
+    void setSteerAngle(float degrees);
+
+    /// Revolutions per minute, positive rolling forwards.
+    float rpm() const { return spin_ * 60.0f / (2.0f * kPi); }
+    bool isGrounded() const { return grounded_; }
+    /// The ground of the last step; false (and `hit` untouched) in the air.
+    bool getGroundHit(WheelHit& hit) const;
+    /// kg of the body this wheel carries at rest.
+    float sprungMass() const { return sprungMass_; }
+    /// Where the wheel's centre is and how it is turned (steer and spin), for its model.
+    void getWorldPose(Vec3& position, Quat& rotation) const;
+    Rigidbody* attachedRigidbody() const { return body_; }
+
+    /// The ground this wheel asks; by default the world it is simulated in.
+    void setGround(const GroundQuery* ground) { groundOverride_ = ground; }
+
+private:
+    friend class Rigidbody;
+    /// The body is going away before its wheel.
+    void bodyGone() { body_ = nullptr; }
+    void simulateAir(float dt);
+    void simulateGround(const GroundContact& contact, float dt);
+    /// Shares the body's mass out over its wheels from where they stand about its centre of mass.
+    void refreshSprungMasses();
+    Vec3 steeredForward() const;
+    TyreInput tyreInput(float dt) const;
+
+    WheelColliderDef def_;
+    TyreModelDef tyreModel_;
+    PhysicsWorld* world_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    const GroundQuery* groundOverride_ = nullptr;
+    float motorTorque_ = 0.0f;
+    float brakeTorque_ = 0.0f;
+    float steerAngle_ = 0.0f;
+    float spin_ = 0.0f;       // rad/s
+    float spinAngle_ = 0.0f;  // degrees, for the model
+    float extension_ = 0.0f;  // m below the top of the travel
+    float sprungMass_ = 0.0f;
+    bool grounded_ = false;
+    WheelHit hit_;
+    TyreAnchor anchor_;
+    // What the sprung masses were last shared out from.
+    float sharedMass_ = -1.0f;
+    Vec3 sharedCom_{0.0f};
+    std::size_t sharedCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The desktop player: opens the window and runs the frame loop on the real clock,
+// drawing the 3D scene and the UI each frame. A script (as in headless runs) or a
+// screenshot frame lets a machine check the result without a person.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "engine/headless/engine_host.h"
+#include "engine/render/desktop_input.h"
+#include "engine/render/desktop_window.h"
+#include "engine/render/screen_overlay.h"
+
+namespace engine {
+
+struct DesktopOptions {
+    HostOptions host;
+    WindowOptions window;
+    std::string startScene;  ///< empty: the first scene of the build order
+    /// Runs this script (simulated frames of `frameSeconds`) instead of the real clock.
+    std::optional<std::filesystem::path> script;
+    double frameSeconds = 0.02;
+    /// Writes the picture of frame `frames` here, then quits.
+    std::optional<std::filesystem::path> screenshot;
+    /// Quits after this many frames; 0 runs until the window closes.
+    int frames = 0;
+    /// Prints CPU time per frame by part when the run ends.
+    bool stats = false;
+    bool quiet = false;
+    /// Receives keyboard and controller driving input every frame before update. The
+    /// engine's Input service plugs in here once it exists; until then nothing drives.
+    std::function<void(const DrivingInput&)> drivingInputSink;
+    /// Drawn over the game's UI each frame.
+    ScreenOverlay overlay;
+};
+
+/// Exit code for "no window could be opened": the caller runs headless instead.
+inline constexpr int kNoDisplay = 3;
+
+/// Runs the player and returns the exit code (0 fine, 1 an expect failed, 2 an error,
+/// kNoDisplay without a display).
+int runDesktop(const DesktopOptions& options, const EngineHost::GameSetup& setup,
+               std::ostream& out);
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/render/desktop_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/pointer_router.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMousePointer = 0;
+/// Stick and trigger travel below this reads as rest, so worn sticks do not creep.
+constexpr float kDeadZone = 0.15f;
+
+float axisValue(SDL_GameController* c, SDL_GameControllerAxis axis) {
+    const float v = static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f;
+    const float m = std::abs(v);
+    if (m < kDeadZone) return 0.0f;
+    return std::copysign(std::min((m - kDeadZone) / (1.0f - kDeadZone), 1.0f), v);
+}
+
+}  // namespace
+
+float DrivingInput::axis(std::string_view name) const {
+    if (name == "Vertical") return vertical;
+    if (name == "Horizontal") return horizontal;
+    return 0.0f;
+}
+
+DesktopInput::~DesktopInput() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+int DesktopInput::pointerForFinger(long long fingerId) {
+    auto it = fingers_.find(fingerId);
+    if (it != fingers_.end()) return it->second;
+    // The lowest free id after the mouse's, so pointer ids stay small.
+    auto taken = [this](int id) {
+        return std::any_of(fingers_.begin(), fingers_.end(),
+                           [id](const auto& f) { return f.second == id; });
+    };
+    int id = kMousePointer + 1;
+    while (taken(id)) ++id;
+    fingers_[fingerId] = id;
+    return id;
+}
+
+bool DesktopInput::handle(const SDL_Event& e, const CanvasViewport& viewport, Vec2 windowSize) {
+    auto canvas = [&](float x, float y) { return viewport.toCanvas(Vec2(x, y)); };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as mouse events; the finger events already carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return true;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                const Vec2 at = canvas(e.button.x, e.button.y);
+                if (!pressFilter_ || !pressFilter_(at)) router_.pointerDown(kMousePointer, at);
+            } else
+                router_.pointerUp(kMousePointer, canvas(e.button.x, e.button.y));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                router_.pointerMove(kMousePointer, canvas(e.motion.x, e.motion.y));
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions come as fractions of the window.
+            const Vec2 at = canvas(e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y);
+            const int id = pointerForFinger(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN && (!pressFilter_ || !pressFilter_(at)))
+                router_.pointerDown(id, at);
+            if (e.type == SDL_FINGERMOTION) router_.pointerMove(id, at);
+            if (e.type == SDL_FINGERUP) {
+                router_.pointerUp(id, at);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+            }
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = controllers_.find(e.cdevice.which);
+            if (it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+            }
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void DesktopInput::sample() {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    auto key = [keys](SDL_Scancode a, SDL_Scancode b) {
+        return (keys[a] || keys[b]) ? 1.0f : 0.0f;
+    };
+    DrivingInput d;
+    d.vertical = key(SDL_SCANCODE_W, SDL_SCANCODE_UP) - key(SDL_SCANCODE_S, SDL_SCANCODE_DOWN);
+    d.horizontal = key(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) - key(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
+    d.handbrake = keys[SDL_SCANCODE_SPACE] != 0;
+    d.boost = keys[SDL_SCANCODE_LSHIFT] != 0;
+    for (auto& [id, c] : controllers_) {
+        const float gas = axisValue(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        const float brake = axisValue(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        const float steer = axisValue(c, SDL_CONTROLLER_AXIS_LEFTX);
+        // Whichever device is pushed further wins, so a resting pad never cancels a key.
+        if (std::abs(gas - brake) > std::abs(d.vertical)) d.vertical = gas - brake;
+        if (std::abs(steer) > std::abs(d.horizontal)) d.horizontal = steer;
+        d.boost = d.boost || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
+        d.handbrake = d.handbrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
+                      SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_X);
+    }
+    d.vertical = clampf(d.vertical, -1.0f, 1.0f);
+    d.horizontal = clampf(d.horizontal, -1.0f, 1.0f);
+    // Tilting the phone by the steering amount: up to about 35 degrees either way.
+    const float angle = d.horizontal * 35.0f * kDegToRad;
+    d.tilt = Vec3(std::sin(angle), -std::cos(angle), 0.0f);
+    driving_ = d;
+}
+
+void DesktopInput::releaseAll() {
+    router_.releaseAll();
+    fingers_.clear();
+}
+
+}  // namespace engine

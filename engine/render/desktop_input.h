@@ -1,0 +1,71 @@
+#pragma once
+// Desktop input: SDL events turned into what the engine understands. The mouse is
+// pointer 0 and each touch finger a further pointer, all routed to the UI widgets;
+// keyboard and game controllers give the driving axes and buttons.
+//
+// Keyboard: W / Up and S / Down make "Vertical", A / Left and D / Right make
+// "Horizontal", Space is the handbrake and Left Shift the boost. Controllers (SDL's
+// mapping database, plus SDL_GAMECONTROLLERCONFIG): right trigger gas, left trigger
+// brake, left stick steering, A boost, B or X handbrake.
+
+#include <functional>
+#include <map>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/canvas_viewport.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+
+class PointerRouter;
+
+/// What the drivers' devices say this frame.
+struct DrivingInput {
+    /// -1 (brake / reverse) .. 1 (gas).
+    float vertical = 0.0f;
+    /// -1 (left) .. 1 (right).
+    float horizontal = 0.0f;
+    bool handbrake = false;
+    bool boost = false;
+    /// Stand-in for the device's accelerometer where there is none: the steering
+    /// tilts the "phone" sideways, in units of g, lying flat facing up otherwise.
+    Vec3 tilt{0.0f, -1.0f, 0.0f};
+
+    /// The named axis ("Vertical", "Horizontal"), 0 for any other name.
+    float axis(std::string_view name) const;
+};
+
+class DesktopInput {
+public:
+    explicit DesktopInput(PointerRouter& router) : router_(router) {}
+    ~DesktopInput();
+    DesktopInput(const DesktopInput&) = delete;
+    DesktopInput& operator=(const DesktopInput&) = delete;
+
+    /// Handles one event; `viewport` maps window points to canvas units. Returns false
+    /// when the event is not input (the window's own events).
+    bool handle(const SDL_Event& event, const CanvasViewport& viewport, Vec2 windowSize);
+    /// Reads keyboard and controllers into the driving input for this frame.
+    void sample();
+    const DrivingInput& driving() const { return driving_; }
+    /// Asked first on every press; when it answers true the game's UI never sees it.
+    void setPressFilter(std::function<bool(Vec2 canvasPoint)> filter) {
+        pressFilter_ = std::move(filter);
+    }
+    /// Lets go of every pointer (focus lost).
+    void releaseAll();
+
+private:
+    int pointerForFinger(long long fingerId);
+
+    PointerRouter& router_;
+    DrivingInput driving_;
+    std::function<bool(Vec2)> pressFilter_;
+    std::map<long long, int> fingers_;
+    std::map<int, _SDL_GameController*> controllers_;
+};
+
+}  // namespace engine

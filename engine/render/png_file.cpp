@@ -1,0 +1,49 @@
+#include "engine/render/png_file.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace engine {
+
+bool writePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        error = "writing " + path.string() + ": the image has no pixels";
+        return false;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
+        error = "writing " + path.string() + ": " + png.message;
+        return false;
+    }
+    return true;
+}
+
+std::optional<RgbaImage> readPng(const std::filesystem::path& path, std::string& error) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        error = "reading " + path.string() + ": " + png.message;
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    RgbaImage image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+        error = "reading " + path.string() + ": " + png.message;
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,328 @@
+#include "engine/render/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/render/shape_mesh.h"
+#include "engine/visual/camera.h"
+#include "engine/visual/lighting.h"
+#include "engine/visual/shape_renderer.h"
+#include "engine/visual/sprite_renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormal * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uUnlit;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * uTint;
+    vec3 lit = base.rgb;
+    if (uUnlit == 0) {
+        // Faces seen from behind (open quads, terrain undersides) light like their front.
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    }
+    float fog = 0.0;
+    if (uFogRange.y > uFogRange.x) {
+        fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    }
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+unsigned compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[1024] = {};
+        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
+        Log::error(std::string("renderer: shader does not compile: ") + text);
+    }
+    return shader;
+}
+
+unsigned linkProgram() {
+    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char text[1024] = {};
+        glGetProgramInfoLog(program, sizeof text, nullptr, text);
+        Log::error(std::string("renderer: shaders do not link: ") + text);
+    }
+    return program;
+}
+
+void uploadVertices(unsigned& vao, unsigned& vbo, const std::vector<MeshVertex>& vertices) {
+    if (!vao) glGenVertexArrays(1, &vao);
+    if (!vbo) glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindVertexArray(0);
+}
+
+/// Changes whenever a field that shapes the mesh changes; array contents count by size
+/// only, and code that edits them in place says so through markGeometryChanged().
+std::uint64_t geometryKey(const ShapeRenderer& s) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](float f) { h = (h ^ std::hash<float>{}(f)) * 1099511628211ull; };
+    mix(static_cast<float>(s.shape));
+    for (int i = 0; i < 3; ++i) mix(s.size[i]), mix(s.center[i]);
+    for (int i = 0; i < 4; ++i) mix(s.color[i]);
+    mix(static_cast<float>(s.segments));
+    mix(static_cast<float>(s.columns));
+    mix(static_cast<float>(s.heights.size()));
+    mix(static_cast<float>(s.splat.size()));
+    mix(static_cast<float>(s.layerColors.size()));
+    mix(static_cast<float>(s.vertices.size()));
+    mix(static_cast<float>(s.triangles.size()));
+    mix(static_cast<float>(s.geometryVersion()));
+    return h;
+}
+
+glm::mat4 modelMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+           glm::scale(glm::mat4(1.0f), t.lossyScale());
+}
+
+}  // namespace
+
+CameraMatrices cameraMatrices(Vec3 position, Quat rotation, float fieldOfViewDegrees,
+                              float nearClip, float farClip, float aspect) {
+    CameraMatrices m;
+    m.position = position;
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    // The engine's cameras look along +Z; GL's look along -Z.
+    const glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
+    m.view = flipZ * glm::inverse(cameraToWorld);
+    const float fov = glm::radians(clampf(fieldOfViewDegrees, 1.0f, 179.0f));
+    const float nearZ = nearClip > 1e-4f ? nearClip : 1e-4f;
+    const float farZ = farClip > nearZ ? farClip : nearZ + 1.0f;
+    m.projection = glm::perspective(fov, aspect > 0.0f ? aspect : 1.0f, nearZ, farZ);
+    return m;
+}
+
+SceneRenderer::SceneRenderer() {
+    program_ = linkProgram();
+    auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
+    uModel_ = at("uModel");
+    uNormal_ = at("uNormal");
+    uViewProj_ = at("uViewProj");
+    uEye_ = at("uEye");
+    uLightDir_ = at("uLightDir");
+    uLightColor_ = at("uLightColor");
+    uAmbient_ = at("uAmbient");
+    uFogColor_ = at("uFogColor");
+    uFogRange_ = at("uFogRange");
+    uUnlit_ = at("uUnlit");
+    uTint_ = at("uTint");
+    // A unit square in the XY plane, turned towards the camera per sprite.
+    const Vec3 n(0, 0, -1);
+    const Vec4 white(1.0f);
+    const std::vector<MeshVertex> square{
+        {{-0.5f, -0.5f, 0}, n, white}, {{-0.5f, 0.5f, 0}, n, white}, {{0.5f, 0.5f, 0}, n, white},
+        {{-0.5f, -0.5f, 0}, n, white}, {{0.5f, 0.5f, 0}, n, white},  {{0.5f, -0.5f, 0}, n, white}};
+    uploadVertices(sprite_.vao, sprite_.vbo, square);
+    sprite_.vertexCount = 6;
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [shape, mesh] : meshes_) release(mesh);
+    release(sprite_);
+    glDeleteProgram(program_);
+}
+
+void SceneRenderer::release(GpuMesh& mesh) {
+    if (mesh.vbo) glDeleteBuffers(1, &mesh.vbo);
+    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+    mesh.vbo = mesh.vao = 0;
+}
+
+void SceneRenderer::upload(GpuMesh& mesh, const ShapeRenderer& shape) {
+    const std::vector<MeshVertex> vertices = buildShapeMesh(shape);
+    uploadVertices(mesh.vao, mesh.vbo, vertices);
+    mesh.vertexCount = static_cast<int>(vertices.size());
+    mesh.key = geometryKey(shape);
+    mesh.owner = shape.id();
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::meshFor(const ShapeRenderer& shape) {
+    GpuMesh& mesh = meshes_[&shape];
+    // A destroyed shape's address can come back as a new one; the id tells them apart.
+    if (!(mesh.owner == shape.id()) || mesh.key != geometryKey(shape)) upload(mesh, shape);
+    mesh.seen = true;
+    return &mesh;
+}
+
+void SceneRenderer::dropUnseen() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (!it->second.seen) {
+            release(it->second);
+            it = meshes_.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeight) {
+    lastTriangles_ = 0;
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    Camera* camera = activeCamera(scene);
+    const Vec4 sky = camera ? camera->backgroundColor : Vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || viewportWidth <= 0 || viewportHeight <= 0) {
+        dropUnseen();
+        return;
+    }
+
+    const Transform& eye = camera->transform();
+    const CameraMatrices cam = cameraMatrices(
+        eye.position(), eye.rotation(), camera->fieldOfView, camera->nearClip, camera->farClip,
+        static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight));
+    const glm::mat4 viewProj = cam.projection * cam.view;
+
+    Vec3 lightDir = glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
+    Vec3 lightColor(0.0f);
+    if (DirectionalLight* sun = mainLight(scene)) {
+        lightDir = sun->transform().forward();
+        lightColor = Vec3(sun->color) * sun->intensity;
+    }
+    Vec3 ambient(0.38f, 0.40f, 0.45f);
+    Vec3 fogColor(0.0f);
+    Vec2 fogRange(0.0f, 0.0f);
+    if (SceneLighting* lighting = sceneLighting(scene)) {
+        ambient = Vec3(lighting->ambientColor);
+        if (lighting->fog) {
+            fogColor = Vec3(lighting->fogColor);
+            fogRange = Vec2(lighting->fogStart, lighting->fogEnd);
+        }
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    // Our triangles are clockwise seen from the front, and the picture is not mirrored
+    // by the view's Z flip, so the front faces arrive clockwise on screen as well.
+    glFrontFace(GL_CW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(uEye_, 1, glm::value_ptr(cam.position));
+    glUniform3fv(uLightDir_, 1, glm::value_ptr(lightDir));
+    glUniform3fv(uLightColor_, 1, glm::value_ptr(lightColor));
+    glUniform3fv(uAmbient_, 1, glm::value_ptr(ambient));
+    glUniform3fv(uFogColor_, 1, glm::value_ptr(fogColor));
+    glUniform2fv(uFogRange_, 1, glm::value_ptr(fogRange));
+    glUniform4f(uTint_, 1.0f, 1.0f, 1.0f, 1.0f);
+
+    // Sprites share the camera's rotation, so they face it squarely.
+    const Quat facing = eye.rotation();
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        const Transform& t = object->transform();
+        for (ShapeRenderer* shape : object->getComponents<ShapeRenderer>()) {
+            if (!shape->enabled()) continue;
+            GpuMesh* mesh = meshFor(*shape);
+            if (mesh->vertexCount == 0) continue;
+            const glm::mat4 model = modelMatrix(t);
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniform1i(uUnlit_, 0);
+            glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+            glBindVertexArray(mesh->vao);
+            glDrawArrays(GL_TRIANGLES, 0, mesh->vertexCount);
+            lastTriangles_ += static_cast<std::size_t>(mesh->vertexCount / 3);
+        }
+        for (SpriteRenderer* sprite : object->getComponents<SpriteRenderer>()) {
+            if (!sprite->enabled()) continue;
+            const Vec3 s = t.lossyScale();
+            const glm::mat4 model =
+                glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(facing) *
+                glm::scale(glm::mat4(1.0f), Vec3(sprite->size.x * s.x, sprite->size.y * s.y, 1));
+            glUniform1i(uUnlit_, 1);
+            glUniform4fv(uTint_, 1, glm::value_ptr(sprite->color));
+            glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+            glBindVertexArray(sprite_.vao);
+            glDrawArrays(GL_TRIANGLES, 0, sprite_.vertexCount);
+            glUniform4f(uTint_, 1.0f, 1.0f, 1.0f, 1.0f);
+            lastTriangles_ += 2;
+        }
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    dropUnseen();
+}
+
+}  // namespace engine

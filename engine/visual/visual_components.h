@@ -1,0 +1,11 @@
+#pragma once
+// Makes the visual component types known to scene files. They are plain data, so
+// scenes load the same with or without a renderer.
+
+namespace engine {
+
+/// Registers ShapeRenderer, Camera, DirectionalLight, SceneLighting and SpriteRenderer.
+/// Calling it again changes nothing.
+void registerVisualComponents();
+
+}  // namespace engine

@@ -1,0 +1,426 @@
+#include "startup/rijndael256.h"
+
+#include <string.h>
+
+#include <stdexcept>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define HR_RIJNDAEL_AESNI 1
+#endif
+
+namespace EncryptStringSample {
+
+namespace {
+
+// The state is eight columns of four bytes; column c is the little-endian word of
+// bytes 4c .. 4c+3, so row r of a column is its byte r. Rows 1, 2 and 3 shift by
+// 1, 3 and 4 columns for Nb = 8 (AES's 1, 2, 3 hold only for Nb = 4).
+constexpr int kShift1 = 1;
+constexpr int kShift2 = 3;
+constexpr int kShift3 = 4;
+
+using Table = std::array<std::uint32_t, 256>;
+using ByteTable = std::array<std::uint8_t, 256>;
+
+constexpr std::uint8_t xtime(std::uint8_t x) {
+    return static_cast<std::uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1B : 0x00));
+}
+
+/// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
+constexpr std::uint8_t gmul(std::uint8_t a, std::uint8_t b) {
+    std::uint8_t product = 0;
+    while (b) {
+        if (b & 1) product ^= a;
+        a = xtime(a);
+        b >>= 1;
+    }
+    return product;
+}
+
+constexpr std::uint8_t rotl8(std::uint8_t x, int n) {
+    return static_cast<std::uint8_t>((x << n) | (x >> (8 - n)));
+}
+
+constexpr std::uint32_t rotl32(std::uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
+
+/// The S-box: the multiplicative inverse (0 for 0), then the affine map. The
+/// inverses come from powers of the generator 3.
+constexpr ByteTable makeSbox() {
+    ByteTable power{};
+    ByteTable logarithm{};
+    std::uint8_t x = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[i] = x;
+        logarithm[x] = static_cast<std::uint8_t>(i);
+        x = gmul(x, 3);
+    }
+    ByteTable box{};
+    for (int a = 0; a < 256; ++a) {
+        const std::uint8_t inverse = a == 0 ? 0 : power[(255 - logarithm[a]) % 255];
+        box[a] = static_cast<std::uint8_t>(inverse ^ rotl8(inverse, 1) ^ rotl8(inverse, 2) ^
+                                           rotl8(inverse, 3) ^ rotl8(inverse, 4) ^ 0x63);
+    }
+    return box;
+}
+
+constexpr ByteTable invert(const ByteTable& box) {
+    ByteTable inverse{};
+    for (int a = 0; a < 256; ++a) inverse[box[a]] = static_cast<std::uint8_t>(a);
+    return inverse;
+}
+
+constexpr std::uint32_t column(std::uint8_t r0, std::uint8_t r1, std::uint8_t r2, std::uint8_t r3) {
+    return r0 | (std::uint32_t{r1} << 8) | (std::uint32_t{r2} << 16) | (std::uint32_t{r3} << 24);
+}
+
+/// SubBytes then MixColumns of one byte in row 0: (2s, s, s, 3s). The tables for
+/// rows 1 to 3 are the same words rotated a byte at a time.
+constexpr Table makeEncryptTable(const ByteTable& box) {
+    Table t{};
+    for (int a = 0; a < 256; ++a) {
+        const std::uint8_t s = box[a];
+        t[a] = column(gmul(s, 2), s, s, gmul(s, 3));
+    }
+    return t;
+}
+
+/// InvSubBytes then InvMixColumns of one byte in row 0: (14s, 9s, 13s, 11s).
+constexpr Table makeDecryptTable(const ByteTable& inverseBox) {
+    Table t{};
+    for (int a = 0; a < 256; ++a) {
+        const std::uint8_t s = inverseBox[a];
+        t[a] = column(gmul(s, 14), gmul(s, 9), gmul(s, 13), gmul(s, 11));
+    }
+    return t;
+}
+
+constexpr Table rotated(const Table& t, int bytes) {
+    Table r{};
+    for (int a = 0; a < 256; ++a) r[a] = rotl32(t[a], 8 * bytes);
+    return r;
+}
+
+constexpr ByteTable kSbox = makeSbox();
+constexpr ByteTable kInverseSbox = invert(kSbox);
+constexpr Table kTe0 = makeEncryptTable(kSbox);
+constexpr Table kTe1 = rotated(kTe0, 1);
+constexpr Table kTe2 = rotated(kTe0, 2);
+constexpr Table kTe3 = rotated(kTe0, 3);
+constexpr Table kTd0 = makeDecryptTable(kInverseSbox);
+constexpr Table kTd1 = rotated(kTd0, 1);
+constexpr Table kTd2 = rotated(kTd0, 2);
+constexpr Table kTd3 = rotated(kTd0, 3);
+
+static_assert(kSbox[0x00] == 0x63 && kSbox[0x53] == 0xED && kSbox[0xFF] == 0x16);
+
+constexpr std::uint8_t byteOf(std::uint32_t word, int row) {
+    return static_cast<std::uint8_t>(word >> (8 * row));
+}
+
+std::uint32_t load(const std::uint8_t* p) {
+    return column(p[0], p[1], p[2], p[3]);
+}
+
+void store(std::uint32_t word, std::uint8_t* p) {
+    for (int row = 0; row < 4; ++row) p[row] = byteOf(word, row);
+}
+
+std::uint32_t subWord(std::uint32_t w) {
+    return column(kSbox[byteOf(w, 0)], kSbox[byteOf(w, 1)], kSbox[byteOf(w, 2)],
+                  kSbox[byteOf(w, 3)]);
+}
+
+std::uint32_t invMixColumn(std::uint32_t w) {
+    // The decryption tables start with InvSubBytes, so feed them S-box outputs.
+    return kTd0[kSbox[byteOf(w, 0)]] ^ kTd1[kSbox[byteOf(w, 1)]] ^ kTd2[kSbox[byteOf(w, 2)]] ^
+           kTd3[kSbox[byteOf(w, 3)]];
+}
+
+constexpr std::size_t kColumns = 8;
+
+/// Column j + k, wrapping around the eight columns.
+constexpr std::size_t at(std::size_t j, int k) {
+    return (j + static_cast<std::size_t>(k)) & 7;
+}
+
+void encryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk) {
+    for (std::size_t j = 0; j < kColumns; ++j) {
+        t[j] = kTe0[byteOf(s[j], 0)] ^ kTe1[byteOf(s[at(j, kShift1)], 1)] ^
+               kTe2[byteOf(s[at(j, kShift2)], 2)] ^ kTe3[byteOf(s[at(j, kShift3)], 3)] ^ rk[j];
+    }
+}
+
+void encryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk) {
+    for (std::size_t j = 0; j < kColumns; ++j) {
+        t[j] = column(kSbox[byteOf(s[j], 0)], kSbox[byteOf(s[at(j, kShift1)], 1)],
+                      kSbox[byteOf(s[at(j, kShift2)], 2)], kSbox[byteOf(s[at(j, kShift3)], 3)]) ^
+               rk[j];
+    }
+}
+
+// Decryption shifts the rows back: row r of column j comes from column j - shift.
+void decryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk) {
+    for (std::size_t j = 0; j < kColumns; ++j) {
+        t[j] = kTd0[byteOf(s[j], 0)] ^ kTd1[byteOf(s[at(j, 8 - kShift1)], 1)] ^
+               kTd2[byteOf(s[at(j, 8 - kShift2)], 2)] ^ kTd3[byteOf(s[at(j, 8 - kShift3)], 3)] ^
+               rk[j];
+    }
+}
+
+void decryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk) {
+    for (std::size_t j = 0; j < kColumns; ++j) {
+        t[j] = column(kInverseSbox[byteOf(s[j], 0)], kInverseSbox[byteOf(s[at(j, 8 - kShift1)], 1)],
+                      kInverseSbox[byteOf(s[at(j, 8 - kShift2)], 2)],
+                      kInverseSbox[byteOf(s[at(j, 8 - kShift3)], 3)]) ^
+               rk[j];
+    }
+}
+
+/// The whole cipher: the first round key added, 13 full rounds, then the last
+/// round. The rounds are templates so each direction compiles to straight code.
+template <void (*Round)(const std::uint32_t*, std::uint32_t*, const std::uint32_t*),
+          void (*LastRound)(const std::uint32_t*, std::uint32_t*, const std::uint32_t*)>
+void runRounds(const std::uint8_t* in, std::uint8_t* out, const std::uint32_t* keys) {
+    std::uint32_t a[kColumns];
+    std::uint32_t b[kColumns];
+    for (std::size_t j = 0; j < kColumns; ++j) a[j] = load(in + 4 * j) ^ keys[j];
+    for (int r = 1; r < Rijndael256::kRounds - 1; r += 2) {
+        Round(a, b, keys + kColumns * r);
+        Round(b, a, keys + kColumns * (r + 1));
+    }
+    Round(a, b, keys + kColumns * (Rijndael256::kRounds - 1));
+    LastRound(b, a, keys + kColumns * Rijndael256::kRounds);
+    for (std::size_t j = 0; j < kColumns; ++j) store(a[j], out + 4 * j);
+}
+
+#ifdef HR_RIJNDAEL_AESNI
+
+// The fast engine runs each half of the state (columns 0-3 and 4-7) through the
+// processor's AES round instruction. That instruction shifts rows within its own
+// four columns; Rijndael-256 shifts rows across all eight. A byte blend between
+// the halves and a shuffle within each half, done first, make up the difference:
+// the instruction's shift then lands every byte where the wide shift would. Byte
+// moves commute with SubBytes, so doing them before the instruction is exact.
+
+constexpr int kRowShifts[4] = {0, kShift1, kShift2, kShift3};
+
+struct HalfPermutation {
+    alignas(16) std::uint8_t blend[16];    ///< 0x80: take the byte from the other half
+    alignas(16) std::uint8_t shuffle[16];  ///< source byte of each output byte
+};
+
+/// For output column k, row r of half 0: the wide shift wants old column
+/// (k -/+ r) mod 4 shifted back by the AES shift, then moved by the wide one.
+constexpr HalfPermutation makePermutation(bool inverse) {
+    HalfPermutation p{};
+    for (int k = 0; k < 4; ++k) {
+        for (int r = 0; r < 4; ++r) {
+            const int source = inverse ? (((k + r) % 4) - kRowShifts[r] + 8) % 8
+                                       : (((k - r + 4) % 4) + kRowShifts[r]) % 8;
+            p.shuffle[4 * k + r] = static_cast<std::uint8_t>(4 * (source % 4) + r);
+            p.blend[4 * (source % 4) + r] = source >= 4 ? 0x80 : 0x00;
+        }
+    }
+    return p;
+}
+
+constexpr HalfPermutation kEncryptPermutation = makePermutation(false);
+constexpr HalfPermutation kDecryptPermutation = makePermutation(true);
+
+struct WideState {
+    __m128i low;
+    __m128i high;
+};
+
+[[gnu::target("aes,sse4.1")]] inline __m128i roundKey(const std::uint32_t* keys, int round,
+                                                      int half) {
+    // Round key words are stored little-endian, exactly as the state's bytes.
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + 8 * round + 4 * half));
+}
+
+[[gnu::target("aes,sse4.1")]] inline WideState permute(WideState s, const HalfPermutation& p) {
+    const __m128i blend = _mm_load_si128(reinterpret_cast<const __m128i*>(p.blend));
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(p.shuffle));
+    return {_mm_shuffle_epi8(_mm_blendv_epi8(s.low, s.high, blend), shuffle),
+            _mm_shuffle_epi8(_mm_blendv_epi8(s.high, s.low, blend), shuffle)};
+}
+
+[[gnu::target("aes,sse4.1")]] inline WideState encryptWide(WideState s, const std::uint32_t* keys) {
+    s.low = _mm_xor_si128(s.low, roundKey(keys, 0, 0));
+    s.high = _mm_xor_si128(s.high, roundKey(keys, 0, 1));
+    for (int r = 1; r < Rijndael256::kRounds; ++r) {
+        s = permute(s, kEncryptPermutation);
+        s.low = _mm_aesenc_si128(s.low, roundKey(keys, r, 0));
+        s.high = _mm_aesenc_si128(s.high, roundKey(keys, r, 1));
+    }
+    s = permute(s, kEncryptPermutation);
+    s.low = _mm_aesenclast_si128(s.low, roundKey(keys, Rijndael256::kRounds, 0));
+    s.high = _mm_aesenclast_si128(s.high, roundKey(keys, Rijndael256::kRounds, 1));
+    return s;
+}
+
+/// The decryption schedule is the equivalent inverse cipher's, as the AES
+/// decryption instruction expects.
+[[gnu::target("aes,sse4.1")]] inline WideState decryptWide(WideState s, const std::uint32_t* keys) {
+    s.low = _mm_xor_si128(s.low, roundKey(keys, 0, 0));
+    s.high = _mm_xor_si128(s.high, roundKey(keys, 0, 1));
+    for (int r = 1; r < Rijndael256::kRounds; ++r) {
+        s = permute(s, kDecryptPermutation);
+        s.low = _mm_aesdec_si128(s.low, roundKey(keys, r, 0));
+        s.high = _mm_aesdec_si128(s.high, roundKey(keys, r, 1));
+    }
+    s = permute(s, kDecryptPermutation);
+    s.low = _mm_aesdeclast_si128(s.low, roundKey(keys, Rijndael256::kRounds, 0));
+    s.high = _mm_aesdeclast_si128(s.high, roundKey(keys, Rijndael256::kRounds, 1));
+    return s;
+}
+
+[[gnu::target("aes,sse4.1")]] inline WideState loadWide(const std::uint8_t* p) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))};
+}
+
+[[gnu::target("aes,sse4.1")]] inline void storeWide(WideState s, std::uint8_t* p) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s.low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), s.high);
+}
+
+[[gnu::target("aes,sse4.1")]] inline WideState xorWide(WideState a, WideState b) {
+    return {_mm_xor_si128(a.low, b.low), _mm_xor_si128(a.high, b.high)};
+}
+
+[[gnu::target("aes,sse4.1")]] void encryptBlockHardware(const std::uint8_t* in, std::uint8_t* out,
+                                                        const std::uint32_t* keys) {
+    storeWide(encryptWide(loadWide(in), keys), out);
+}
+
+[[gnu::target("aes,sse4.1")]] void decryptBlockHardware(const std::uint8_t* in, std::uint8_t* out,
+                                                        const std::uint32_t* keys) {
+    storeWide(decryptWide(loadWide(in), keys), out);
+}
+
+[[gnu::target("aes,sse4.1")]] void encryptCbcHardware(const std::uint8_t* iv, std::uint8_t* data,
+                                                      std::size_t size, const std::uint32_t* keys) {
+    WideState chain = loadWide(iv);
+    for (std::size_t at = 0; at < size; at += Rijndael256::kBlockBytes) {
+        chain = encryptWide(xorWide(loadWide(data + at), chain), keys);
+        storeWide(chain, data + at);
+    }
+}
+
+[[gnu::target("aes,sse4.1")]] void decryptCbcHardware(const std::uint8_t* iv, std::uint8_t* data,
+                                                      std::size_t size, const std::uint32_t* keys) {
+    WideState previous = loadWide(iv);
+    for (std::size_t at = 0; at < size; at += Rijndael256::kBlockBytes) {
+        const WideState cipher = loadWide(data + at);
+        storeWide(xorWide(decryptWide(cipher, keys), previous), data + at);
+        previous = cipher;
+    }
+}
+
+#endif
+
+void xorBlock(std::uint8_t* target, const std::uint8_t* with) {
+    for (std::size_t i = 0; i < Rijndael256::kBlockBytes; ++i) target[i] ^= with[i];
+}
+
+void requireWholeBlocks(std::span<std::uint8_t> data) {
+    if (data.size() % Rijndael256::kBlockBytes != 0) {
+        throw std::invalid_argument("Rijndael256: data is not a whole number of blocks");
+    }
+}
+
+}  // namespace
+
+bool Rijndael256::hardwareAvailable() {
+#ifdef HR_RIJNDAEL_AESNI
+    return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
+#else
+    return false;
+#endif
+}
+
+Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeyBytes> key, Engine engine)
+    : hardware_(engine == Engine::Fastest && hardwareAvailable()) {
+    // Key expansion for Nk = 8: every eighth word takes RotWord, SubWord and the
+    // round constant; the word four after it takes SubWord alone.
+    constexpr std::size_t kKeyWords = kKeyBytes / 4;
+    std::uint8_t roundConstant = 0x01;
+    for (std::size_t i = 0; i < kKeyWords; ++i) encryptKeys_[i] = load(key.data() + 4 * i);
+    for (std::size_t i = kKeyWords; i < kRoundKeyWords; ++i) {
+        std::uint32_t temp = encryptKeys_[i - 1];
+        if (i % kKeyWords == 0) {
+            temp = subWord(rotl32(temp, 24)) ^ roundConstant;
+            roundConstant = xtime(roundConstant);
+        } else if (i % kKeyWords == 4) {
+            temp = subWord(temp);
+        }
+        encryptKeys_[i] = encryptKeys_[i - kKeyWords] ^ temp;
+    }
+    for (int r = 0; r <= kRounds; ++r) {
+        for (std::size_t j = 0; j < kColumns; ++j) {
+            const std::uint32_t w = encryptKeys_[kColumns * (kRounds - r) + j];
+            const bool inner = r != 0 && r != kRounds;
+            decryptKeys_[kColumns * r + j] = inner ? invMixColumn(w) : w;
+        }
+    }
+}
+
+Rijndael256::~Rijndael256() {
+    explicit_bzero(encryptKeys_.data(), sizeof encryptKeys_);
+    explicit_bzero(decryptKeys_.data(), sizeof decryptKeys_);
+}
+
+void Rijndael256::encryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
+#ifdef HR_RIJNDAEL_AESNI
+    if (hardware_) return encryptBlockHardware(in, out, encryptKeys_.data());
+#endif
+    runRounds<encryptRound, encryptLastRound>(in, out, encryptKeys_.data());
+}
+
+void Rijndael256::decryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
+#ifdef HR_RIJNDAEL_AESNI
+    if (hardware_) return decryptBlockHardware(in, out, decryptKeys_.data());
+#endif
+    runRounds<decryptRound, decryptLastRound>(in, out, decryptKeys_.data());
+}
+
+void Rijndael256::encryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
+                             std::span<std::uint8_t> data) const {
+    requireWholeBlocks(data);
+#ifdef HR_RIJNDAEL_AESNI
+    if (hardware_)
+        return encryptCbcHardware(iv.data(), data.data(), data.size(), encryptKeys_.data());
+#endif
+    const std::uint8_t* previous = iv.data();
+    for (std::size_t at = 0; at < data.size(); at += kBlockBytes) {
+        std::uint8_t* block = data.data() + at;
+        xorBlock(block, previous);
+        encryptBlock(block, block);
+        previous = block;
+    }
+}
+
+void Rijndael256::decryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
+                             std::span<std::uint8_t> data) const {
+    requireWholeBlocks(data);
+#ifdef HR_RIJNDAEL_AESNI
+    if (hardware_)
+        return decryptCbcHardware(iv.data(), data.data(), data.size(), decryptKeys_.data());
+#endif
+    std::array<std::uint8_t, kBlockBytes> previous;
+    std::array<std::uint8_t, kBlockBytes> current;
+    memcpy(previous.data(), iv.data(), kBlockBytes);
+    for (std::size_t at = 0; at < data.size(); at += kBlockBytes) {
+        std::uint8_t* block = data.data() + at;
+        memcpy(current.data(), block, kBlockBytes);
+        decryptBlock(block, block);
+        xorBlock(block, previous.data());
+        previous = current;
+    }
+}
+
+}  // namespace EncryptStringSample

@@ -1,0 +1,57 @@
+#pragma once
+// Rijndael with a 256-bit block and a 256-bit key (Nb = Nk = 8, 14 rounds), and
+// CBC chaining over whole blocks.
+//
+// This is Rijndael's wide-block variant, not AES: AES fixes the block at 128 bits,
+// and the shipped advertising configuration is enciphered with 256-bit blocks, so
+// no maintained library serves and the cipher is ours.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace EncryptStringSample {
+
+class Rijndael256 {
+public:
+    static constexpr std::size_t kBlockBytes = 32;
+    static constexpr std::size_t kKeyBytes = 32;
+    static constexpr int kRounds = 14;
+
+    enum class Engine {
+        Fastest,   ///< the processor's AES instructions where it has them, else Portable
+        Portable,  ///< table lookups in plain C++, on every processor
+    };
+    /// Whether this processor has the instructions the fast engine uses.
+    static bool hardwareAvailable();
+
+    explicit Rijndael256(std::span<const std::uint8_t, kKeyBytes> key,
+                         Engine engine = Engine::Fastest);
+    /// The round keys are wiped, so no copy of the key outlives the cipher.
+    ~Rijndael256();
+    Rijndael256(const Rijndael256&) = delete;
+    Rijndael256& operator=(const Rijndael256&) = delete;
+
+    void encryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
+    void decryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
+
+    /// CBC over `data` in place; its size must be a whole number of blocks.
+    void encryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
+                    std::span<std::uint8_t> data) const;
+    void decryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
+                    std::span<std::uint8_t> data) const;
+
+    bool usesHardware() const { return hardware_; }
+
+private:
+    static constexpr std::size_t kRoundKeyWords = 8 * (kRounds + 1);
+
+    std::array<std::uint32_t, kRoundKeyWords> encryptKeys_{};
+    /// The decryption schedule of the equivalent inverse cipher: reversed, with
+    /// InvMixColumns applied to the inner round keys.
+    std::array<std::uint32_t, kRoundKeyWords> decryptKeys_{};
+    bool hardware_ = false;
+};
+
+}  // namespace EncryptStringSample

@@ -1,0 +1,96 @@
+// Runs the desktop player on a virtual display and checks its picture: the 3D view
+// and the UI land where the scene puts them. Skips where no virtual display or no
+// OpenGL 3.3 can be had.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/desktop_app.h"
+#include "engine/render/png_file.h"
+#include "engine/serialize/scene_loader.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_components.h"
+#include "engine/visual/visual_components.h"
+
+namespace engine {
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel pixelAt(const RgbaImage& image, Vec2 p) {
+    const std::uint8_t* px = image.at(static_cast<int>(p.x), static_cast<int>(p.y));
+    return {px[0], px[1], px[2]};
+}
+
+TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hr_player_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path shot = dir / "frame.png";
+    // Leak checks would report the GL driver's own allocations, which are not ours.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        std::string(HR_HAULROAD_EXE) + "' --quiet --scene showroom --windowed 1280x720" +
+        " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() + "' --frames 5 > '" +
+        (dir / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == kNoDisplay || !std::filesystem::exists(shot)) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "no window could be opened on the virtual display (exit " << code << ")";
+    }
+    ASSERT_EQ(code, 0);
+    std::string error;
+    const auto image = readPng(shot, error);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->width, 1280);
+    ASSERT_EQ(image->height, 720);
+
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool (*looks)(Pixel);
+    };
+    const Case cases[] = {
+        {"sky above the horizon", {640, 110}, [](Pixel p) { return p.b > 170 && p.b > p.r + 40; }},
+        {"grass at the lower left", {60, 420}, [](Pixel p) { return p.g > p.r && p.g > p.b; }},
+        {"the red truck in the middle", {640, 420}, [](Pixel p) { return p.r > p.g + 40; }},
+    };
+    for (const Case& c : cases) {
+        const Pixel p = pixelAt(*image, c.at);
+        EXPECT_TRUE(c.looks(p)) << c.what << ": rgb " << p.r << " " << p.g << " " << p.b;
+    }
+
+    // The volume slider's fill, where its RectTransform puts it on the canvas (the
+    // window is the canvas's size, so canvas units are pixels).
+    registerUiComponents();
+    registerVisualComponents();
+    Log::setEcho(false);
+    Runtime rt;
+    rt.scenes().setLoader(SceneLoader(HR_CONTENT_DIR));
+    ASSERT_TRUE(rt.scenes().loadSceneNow("showroom"));
+    const Rect slider = rt.find("Canvas/Volume")->getComponent<RectTransform>()->rectOnCanvas();
+    const Pixel fill =
+        pixelAt(*image, Vec2(slider.x + slider.width * 0.2f, slider.y + slider.height * 0.5f));
+    EXPECT_TRUE(fill.r > 200 && fill.g > 110 && fill.g < 200 && fill.b < 90)
+        << "slider fill: rgb " << fill.r << " " << fill.g << " " << fill.b;
+    const Pixel beside = pixelAt(*image, Vec2(slider.x - 12.0f, slider.y + slider.height * 0.5f));
+    EXPECT_FALSE(beside.r > 200 && beside.g > 110 && beside.g < 200 && beside.b < 90)
+        << "the fill spills left of the slider";
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,114 @@
+// The sandbox truck, driven through the truck lab: the figures truck-lab prints.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "vehicle/lab/truck_lab.h"
+
+namespace lab {
+namespace {
+
+double figure(const Summary& s, const std::string& name) {
+    for (const auto& [key, value] : s) {
+        if (key == name) return value;
+    }
+    ADD_FAILURE() << "no figure " << name;
+    return std::nan("");
+}
+
+Summary profile(const std::string& name, Telemetry& t, std::vector<std::string> sets = {}) {
+    TruckLab truck({HR_CONTENT_DIR, std::move(sets)});
+    std::string error;
+    auto s = runProfile(truck, name, t, error);
+    EXPECT_TRUE(s) << error;
+    EXPECT_TRUE(t.finite);
+    return s ? *s : Summary{};
+}
+
+TEST(TruckAcceptanceTest, FullGasShiftsUpThroughEveryGearAndHoldsNearMaxspeed) {
+    Telemetry t;
+    const Summary s = profile("accel", t);
+    const double maxspeed = figure(s, "maxspeed_kmh");
+    EXPECT_GE(figure(s, "top_speed_kmh"), 0.8 * maxspeed);
+    EXPECT_LE(figure(s, "top_speed_kmh"), 1.05 * maxspeed);
+    EXPECT_GE(figure(s, "zero_to_100_s"), 5.0);
+    EXPECT_LE(figure(s, "zero_to_100_s"), 15.0);
+    // Every gear once, in order, never back down.
+    std::vector<int> gears;
+    for (const Sample& x : t.samples) {
+        if (gears.empty() || gears.back() != x.gear) gears.push_back(x.gear);
+    }
+    EXPECT_EQ(gears, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(figure(s, "downshifts"), 0.0);
+}
+
+TEST(TruckAcceptanceTest, AbsStopsFromHundredWithinSixtyMetresAndLockedWheelsSlide) {
+    Telemetry withAbs;
+    const Summary on = profile("brake", withAbs);
+    EXPECT_LT(figure(on, "brake_100_to_0_m"), 60.0);
+    EXPECT_EQ(figure(on, "abs_engaged"), 1.0);
+    Telemetry withoutAbs;
+    const Summary off = profile("brake", withoutAbs, {"ABS=false"});
+    EXPECT_EQ(figure(off, "abs_engaged"), 0.0);
+    EXPECT_GT(figure(off, "max_abs_forward_slip_braking"), 0.9);  // locked
+    EXPECT_GT(figure(off, "brake_100_to_0_m"), figure(on, "brake_100_to_0_m"));
+}
+
+TEST(TruckAcceptanceTest, HeldBrakeAtStandstillReversesAfterTheShiftAndReleaseKeepsMoving) {
+    Telemetry t;
+    const Summary s = profile("reverse", t);
+    // The change to reverse takes gearShiftingDelay (0.35 s) after the brake is held.
+    EXPECT_NEAR(figure(s, "reverse_engaged_s"), 0.38, 0.05);
+    EXPECT_LT(figure(s, "min_forward_velocity_ms"), -2.0);
+}
+
+TEST(TruckAcceptanceTest, RampJumpLandsInsideTheWorld) {
+    Telemetry t;
+    const Summary s = profile("ramp", t);
+    EXPECT_EQ(figure(s, "passed_ramp"), 1.0);
+    EXPECT_EQ(figure(s, "inside_world"), 1.0);
+    EXPECT_GT(figure(s, "max_height_m"), 2.0);
+    EXPECT_LT(figure(s, "final_height_m"), 1.0);  // back on its wheels
+}
+
+TEST(TruckAcceptanceTest, SameInputsGiveIdenticalTelemetryInOneProcessAndInTwo) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hr_truck_lab";
+    std::filesystem::create_directories(dir);
+    const auto inputs = dir / "inputs.csv";
+    std::ofstream(inputs) << "t,gas,brake,steer,handbrake,boost\n0,1,0,0,0,0\n3,1,0,0.5,0,0\n"
+                             "5,0,1,-0.3,0,0\n6,0,0,0,1,0\n";
+    std::string error;
+    const auto rows = readInputCsv(inputs, error);
+    ASSERT_TRUE(rows) << error;
+    const TruckLab truck({HR_CONTENT_DIR, {}});
+    auto csvOf = [&] {
+        auto t = truck.runInputs(*rows, Placement{}, error);
+        std::ostringstream out;
+        if (t) writeCsv(*t, out);
+        return out.str();
+    };
+    const std::string first = csvOf();
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_EQ(first, csvOf());
+
+    // truck-lab is built next to haulroad.
+    const auto exe = std::filesystem::path(HR_HAULROAD_EXE).parent_path() / "truck-lab";
+    for (int run = 0; run < 2; ++run) {
+        const auto out = dir / ("run" + std::to_string(run) + ".csv");
+        const std::string cmd = exe.string() + " --inputs " + inputs.string() + " --csv " +
+                                out.string() + " > /dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), first) << "process " << run;
+    }
+}
+
+}  // namespace
+}  // namespace lab

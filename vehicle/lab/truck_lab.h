@@ -1,0 +1,107 @@
+#pragma once
+// The truck lab: drives the sandbox truck headless through a driving profile and
+// records telemetry every physics step. `truck-lab` prints it; the acceptance
+// tests read the same figures.
+//
+// Every run starts a fresh engine, so the same inputs give the same telemetry.
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace lab {
+
+/// What the driver does, each 0 to 1 (steer −1 to 1); boost is the boost key held.
+struct DriverInputs {
+    float gas = 0.0f;
+    float brake = 0.0f;
+    float steer = 0.0f;
+    float handbrake = 0.0f;
+    float boost = 0.0f;
+};
+
+/// Inputs from time `t` (s) on, until the next row.
+struct InputRow {
+    float t = 0.0f;
+    DriverInputs inputs;
+};
+
+struct Sample {
+    float t = 0.0f;
+    float speedKmh = 0.0f;
+    float rpm = 0.0f;
+    int gear = 0;
+    int direction = 0;
+    float clutch = 0.0f;
+    std::array<float, 4> forwardSlip{};  // FL, FR, RL, RR
+    std::array<float, 4> sidewaysSlip{};
+    std::array<bool, 4> abs{};
+    std::array<bool, 4> tcs{};
+    engine::Vec3 position{0.0f};
+    float forwardVelocity = 0.0f;  // m/s along the truck's heading
+};
+
+struct Telemetry {
+    std::vector<Sample> samples;
+    bool finite = true;  // no NaN or infinity anywhere
+};
+
+/// Where a run starts and how long it lasts.
+struct Placement {
+    engine::Vec3 at{0.0f};  // x and z; the truck is set on the ground below
+    float pitchDegrees = 0.0f;
+};
+
+struct LabOptions {
+    std::filesystem::path contentDir;
+    /// "field=value" for the truck's VHX_CarControllerV3, or "Component.field=value".
+    std::vector<std::string> sets;
+};
+
+/// One drive: the truck placed, then `controls(t)` each step until `seconds` or `done`.
+class TruckLab {
+public:
+    explicit TruckLab(LabOptions options) : options_(std::move(options)) {}
+
+    /// Runs the rows of an input file (from the first row's t to the last's + 1 s).
+    std::optional<Telemetry> runInputs(const std::vector<InputRow>& rows, const Placement& where,
+                                       std::string& error) const;
+
+    /// What the driver does at time t, knowing the last sample.
+    using Controls = std::function<DriverInputs(float t, const Sample& last)>;
+    /// Whether the drive is over after this sample.
+    using Done = std::function<bool(const Sample& last)>;
+    std::optional<Telemetry> run(const Placement& where, float seconds, const Controls& controls,
+                                 const Done& done, std::string& error) const;
+
+    /// The truck's `maxspeed` under the options' sets.
+    std::optional<float> maxspeed(std::string& error) const;
+    const LabOptions& options() const { return options_; }
+
+private:
+    LabOptions options_;
+};
+
+/// Reads "t,gas,brake,steer,handbrake,boost" rows (a header line is skipped).
+std::optional<std::vector<InputRow>> readInputCsv(const std::filesystem::path& file,
+                                                  std::string& error);
+void writeCsv(const Telemetry& telemetry, std::ostream& out);
+
+/// The summary of one profile: name: value pairs in print order.
+using Summary = std::vector<std::pair<std::string, double>>;
+
+/// Runs a named profile (accel, brake, reverse, slope, ramp, tcs); telemetry of the main
+/// drive goes to `telemetry`.
+std::optional<Summary> runProfile(const TruckLab& lab, const std::string& profile,
+                                  Telemetry& telemetry, std::string& error);
+/// Figures every drive has: speeds, shifts, slips.
+Summary basicFigures(const Telemetry& telemetry, float maxspeedKmh);
+
+}  // namespace lab

@@ -1,0 +1,24 @@
+#include "vehicle/vehicle_components.h"
+
+#include <string>
+
+#include "engine/core/component_types.h"
+#include "engine/core/log.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/vehicle_assets.h"
+#include "vehicle/vhx_camera.h"
+#include "vehicle/wheel_collider.h"
+
+void registerVehicleComponents() {
+    engine::ComponentTypes::add<VHX_CarControllerV3>();
+    engine::ComponentTypes::add<VHX_WheelCollider>();
+    engine::ComponentTypes::add<VHX_Camera>();
+}
+
+void setUpVehicles(engine::Runtime& runtime, const std::filesystem::path& contentDir,
+                   VehicleAssets& assets) {
+    registerVehicleComponents();
+    std::string error;
+    if (!assets.load(contentDir, error)) engine::Log::error(error);
+    assets.provideTo(runtime);
+}

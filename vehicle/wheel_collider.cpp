@@ -1,0 +1,318 @@
+#include "vehicle/wheel_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/terrain_collider.h"
+#include "engine/physics/wheel/wheel_collider.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/vehicle_assets.h"
+
+using engine::clamp01;
+using engine::clampf;
+using engine::WheelFrictionCurve;
+
+namespace {
+
+// |rpm| below which traction control leaves the torque alone.
+constexpr float kTcsMinRpm = 100.0f;
+// Sideways speed (m/s) at which the Drift behaviour's curves reach their loose bound.
+constexpr float kDriftLooseSpeed = 10.0f;
+
+struct CurveValues {
+    float extremumSlip, extremumValue, asymptoteSlip, asymptoteValue;
+};
+
+struct BehaviorCurves {
+    bool replace;
+    CurveValues forward, sideways;
+    bool clampForcePoint;
+    float forcePointMin;
+};
+
+BehaviorCurves curvesFor(VHX_BehaviorType type) {
+    switch (type) {
+        case VHX_BehaviorType::Simulator:
+            return {true, {0.2f, 1, 0.8f, 0.75f}, {0.25f, 1, 0.5f, 0.75f}, true, 0.0f};
+        case VHX_BehaviorType::Racing:
+            return {true, {0.2f, 1, 0.8f, 0.75f}, {0.3f, 1, 0.25f, 0.75f}, true, 0.25f};
+        case VHX_BehaviorType::SemiArcade:
+            return {true, {0.2f, 2, 2, 2}, {0.25f, 2, 2, 2}, false, 0.0f};
+        case VHX_BehaviorType::Drift:
+            return {true, {0.3f, 1, 0.8f, 1}, {0.3f, 1, 0.5f, 1}, true, 0.1f};
+        case VHX_BehaviorType::Fun:
+            return {true, {0.2f, 2, 2, 2}, {0.25f, 2, 2, 2}, true, 0.35f};
+        case VHX_BehaviorType::Custom:
+            break;
+    }
+    return {false, {}, {}, false, 0.0f};
+}
+
+void setValues(WheelFrictionCurve& c, const CurveValues& v) {
+    c.extremumSlip = v.extremumSlip;
+    c.extremumValue = v.extremumValue;
+    c.asymptoteSlip = v.asymptoteSlip;
+    c.asymptoteValue = v.asymptoteValue;
+}
+
+}  // namespace
+
+void VHX_WheelCollider::describe(engine::Visitor& v) {
+    v.field("wheelModel", wheelModel);
+    v.field("startSlipValue", startSlipValue);
+    v.field("minForwardStiffness", minForwardStiffness);
+    v.field("maxForwardStiffness", maxForwardStiffness);
+    v.field("minSidewaysStiffness", minSidewaysStiffness);
+    v.field("maxSidewaysStiffness", maxSidewaysStiffness);
+    // Run-time values, for inspection and scripts.
+    v.field("wheelRPMToSpeed", wheelRPMToSpeed);
+    v.field("wheelSlipAmountForward", wheelSlipAmountForward);
+    v.field("wheelSlipAmountSideways", wheelSlipAmountSideways);
+    v.field("totalSlip", totalSlip);
+    v.field("tractionHelpedSidewaysStiffness", tractionHelpedSidewaysStiffness);
+    v.field("ABSAct", ABSAct);
+    v.field("TCSAct", TCSAct);
+}
+
+// ---- set-up -----------------------------------------------------------------------------
+
+void VHX_WheelCollider::start() {
+    setUp();
+}
+
+void VHX_WheelCollider::setUp() {
+    for (engine::Transform* t = transform().parent(); t && !car_; t = t->parent())
+        car_ = t->gameObject().getComponent<VHX_CarControllerV3>();
+    wheel_ = gameObject().getComponent<engine::WheelCollider>();
+    rigid_ = car_ ? car_->rigid() : nullptr;
+    if (!wheel_ || !car_) return;
+    const VHX_Settings& s = car_->settings();
+    if (s.useFixedWheelColliders && rigid_) wheel_->setMass(rigid_->mass() / 20.0f);
+    forwardFrictionCurve = wheel_->forwardFriction();
+    sidewaysFrictionCurve = wheel_->sidewaysFriction();
+    const BehaviorCurves curves = curvesFor(s.behaviorType);
+    if (curves.replace) {
+        setValues(forwardFrictionCurve, curves.forward);
+        setValues(sidewaysFrictionCurve, curves.sideways);
+    }
+    if (curves.clampForcePoint)
+        wheel_->setForceAppPointDistance(
+            clampf(wheel_->forceAppPointDistance(), curves.forcePointMin, 1.0f));
+}
+
+bool VHX_WheelCollider::isFront() const {
+    return car_ && (car_->FrontLeftWheelCollider.get() == this ||
+                    car_->FrontRightWheelCollider.get() == this);
+}
+
+bool VHX_WheelCollider::isRear() const {
+    return car_ && (car_->RearLeftWheelCollider.get() == this ||
+                    car_->RearRightWheelCollider.get() == this);
+}
+
+bool VHX_WheelCollider::isExtraRear() const {
+    if (!car_) return false;
+    return std::any_of(car_->ExtraRearWheelsCollider.begin(), car_->ExtraRearWheelsCollider.end(),
+                       [this](const engine::Ref<VHX_WheelCollider>& w) { return w.get() == this; });
+}
+
+// ---- wheel step -------------------------------------------------------------------------
+
+void VHX_WheelCollider::fixedUpdate() {
+    if (!car_ || !wheel_ || !rigid_ || !car_->isActiveAndEnabled() || car_->isSleeping) return;
+    const float dt = time().deltaTime();
+    wheelRPMToSpeed = wheel_->rpm() * wheel_->radius() / 2.9f * rigid_->transform().lossyScale().y;
+    driveTorque();
+    if (isFront()) ApplySteering();
+    brakes();
+    espBraking();
+    friction(dt);
+    slipAndSkids(dt);
+}
+
+void VHX_WheelCollider::driveTorque() {
+    const float torque = car_->engineTorque;
+    const bool front = isFront();
+    const bool rear = isRear();
+    switch (car_->_wheelTypeChoise) {
+        case VHX_CarControllerV3::WheelType::FWD:
+            if (front) ApplyMotorTorque(torque);
+            break;
+        case VHX_CarControllerV3::WheelType::RWD:
+            if (rear) ApplyMotorTorque(torque);
+            break;
+        case VHX_CarControllerV3::WheelType::AWD:
+            if (front || rear) ApplyMotorTorque(torque);
+            break;
+        case VHX_CarControllerV3::WheelType::BIASED:
+            if (front) ApplyMotorTorque(torque * (100.0f - car_->biasedWheelTorque) / 100.0f);
+            if (rear) ApplyMotorTorque(torque * car_->biasedWheelTorque / 100.0f);
+            break;
+    }
+    if (car_->applyEngineTorqueToExtraRearWheelColliders && isExtraRear()) ApplyMotorTorque(torque);
+}
+
+void VHX_WheelCollider::brakes() {
+    const float brake = car_->brakeTorque;
+    if (car_->handbrakeInput > 0.5f) {
+        // The handbrake holds the rear; the front keeps whatever brake it had.
+        if (isRear()) ApplyBrakeTorque(brake * car_->handbrakeInput);
+        return;
+    }
+    const float pedal = clamp01(car_->_brakeInput());
+    if (isFront()) ApplyBrakeTorque(brake * pedal);
+    if (isRear()) ApplyBrakeTorque(brake * pedal * 0.5f);
+}
+
+void VHX_WheelCollider::espBraking() {
+    if (!car_->ESP || car_->handbrakeInput >= 0.5f) return;
+    const float k = car_->brakeTorque * car_->ESPStrength;
+    if (car_->underSteering) {
+        if (car_->FrontLeftWheelCollider.get() == this)
+            ApplyBrakeTorque(k * std::max(-car_->rearSlip, 0.0f));
+        if (car_->FrontRightWheelCollider.get() == this)
+            ApplyBrakeTorque(k * std::max(car_->rearSlip, 0.0f));
+    }
+    if (car_->overSteering) {
+        if (car_->RearLeftWheelCollider.get() == this)
+            ApplyBrakeTorque(k * std::max(-car_->frontSlip, 0.0f));
+        if (car_->RearRightWheelCollider.get() == this)
+            ApplyBrakeTorque(k * std::max(car_->frontSlip, 0.0f));
+    }
+}
+
+void VHX_WheelCollider::ApplyMotorTorque(float torque) {
+    if (car_->TCS) {
+        engine::WheelHit hit;
+        wheel_->getGroundHit(hit);
+        if (std::abs(wheel_->rpm()) >= kTcsMinRpm) {
+            const float cut = torque * hit.forwardSlip * car_->TCSStrength;
+            if (hit.forwardSlip > startSlipValue) {
+                TCSAct = true;
+                torque -= clampf(cut, 0.0f, car_->engineTorque);
+            } else {
+                TCSAct = false;
+                torque += clampf(cut, -car_->engineTorque, 0.0f);
+            }
+        } else {
+            TCSAct = false;
+        }
+    }
+    if (car_->speed > car_->maxspeed || !car_->engineRunning) torque = 0.0f;
+    const auto& curves = car_->engineTorqueCurve;
+    const int gear = car_->currentGear;
+    const float dir = static_cast<float>(car_->direction);
+    const float curve = gear >= 0 && static_cast<std::size_t>(gear) < curves.size()
+                            ? curves[static_cast<std::size_t>(gear)].evaluate(wheelRPMToSpeed * dir)
+                            : 0.0f;
+    wheel_->setMotorTorque(torque * (1.0f - car_->clutchInput) * car_->_boostInput() *
+                           car_->_gasInput() * (curve * dir));
+}
+
+void VHX_WheelCollider::ApplySteering() {
+    const float lock = car_->steerAngle;
+    wheel_->setSteerAngle(clampf(lock * car_->_steerInput(), -std::abs(lock), std::abs(lock)));
+}
+
+void VHX_WheelCollider::ApplyBrakeTorque(float torque) {
+    if (car_->ABS && car_->handbrakeInput <= 0.1f) {
+        engine::WheelHit hit;
+        wheel_->getGroundHit(hit);
+        if (std::abs(hit.forwardSlip) * clamp01(torque) >= car_->ABSThreshold) {
+            ABSAct = true;
+            torque = 0.0f;
+        } else {
+            ABSAct = false;
+        }
+    }
+    wheel_->setBrakeTorque(torque);
+}
+
+// ---- ground friction --------------------------------------------------------------------
+
+int VHX_WheelCollider::GetGroundMaterialIndex() const {
+    engine::WheelHit hit;
+    if (!wheel_ || !wheel_->getGroundHit(hit) || !hit.collider) return 0;
+    const VHX_GroundMaterials& table = VehicleAssets::groundMaterialsOf(runtime());
+    int index = -1;
+    for (std::size_t i = 0; i < table.frictions.size(); ++i) {
+        if (table.frictions[i].groundMaterial == hit.collider->material())
+            index = static_cast<int>(i);
+    }
+    if (index >= 0) return index;
+    if (table.useTerrainSplatMapForGroundFrictions &&
+        hit.collider->material() == table.terrainPhysicMaterial)
+        return splatLayerIndex(*hit.collider);
+    return 0;
+}
+
+int VHX_WheelCollider::splatLayerIndex(const engine::Collider& ground) const {
+    const auto* terrain = dynamic_cast<const engine::TerrainCollider*>(&ground);
+    int x = 0;
+    int z = 0;
+    if (!terrain || !terrain->splatCell(transform().position(), x, z)) return 0;
+    int layer = 0;
+    for (int i = 0; i < terrain->splatLayers(); ++i) {
+        if (terrain->splatWeight(x, z, i) > 0.0f) layer = i;
+    }
+    // A layer with no entry of its own grips like the default surface.
+    const auto& frictions = VehicleAssets::groundMaterialsOf(runtime()).frictions;
+    return static_cast<std::size_t>(layer) < frictions.size() ? layer : 0;
+}
+
+void VHX_WheelCollider::friction(float /*dt*/) {
+    const auto& frictions = VehicleAssets::groundMaterialsOf(runtime()).frictions;
+    if (frictions.empty()) return;
+    const auto& ground = frictions[static_cast<std::size_t>(
+        std::clamp(GetGroundMaterialIndex(), 0, static_cast<int>(frictions.size()) - 1))];
+    const float h = isRear() && car_->handbrakeInput > 0.75f ? 0.75f : 1.0f;
+    WheelFrictionCurve forward = forwardFrictionCurve;
+    WheelFrictionCurve sideways = sidewaysFrictionCurve;
+    forward.stiffness = ground.forwardStiffness;
+    sideways.stiffness = h * ground.sidewaysStiffness * tractionHelpedSidewaysStiffness;
+    if (car_->settings().behaviorType == VHX_BehaviorType::Drift) driftFriction(forward, sideways);
+    wheel_->setForwardFriction(forward);
+    wheel_->setSidewaysFriction(sideways);
+    wheel_->setWheelDampingRate(ground.damp);
+    // The skid sound's clip and the ground particles follow `ground`: cosmetic, not yet drawn.
+}
+
+void VHX_WheelCollider::driftFriction(WheelFrictionCurve& forward,
+                                      WheelFrictionCurve& sideways) const {
+    // The faster the wheel slides sideways, the looser its curves: from the max bound at
+    // rest to the min bound at kDriftLooseSpeed.
+    const engine::Vec3 v = rigid_->pointVelocity(transform().position());
+    const float slide = clamp01(std::abs(glm::dot(v, transform().right())) / kDriftLooseSpeed);
+    const float f = engine::clampedLerp(maxForwardStiffness, minForwardStiffness, slide);
+    const float s = engine::clampedLerp(maxSidewaysStiffness, minSidewaysStiffness, slide);
+    forward.extremumValue *= f;
+    forward.asymptoteValue *= f;
+    sideways.extremumValue *= s;
+    sideways.asymptoteValue *= s;
+}
+
+void VHX_WheelCollider::slipAndSkids(float dt) {
+    engine::WheelHit hit;
+    wheel_->getGroundHit(hit);
+    wheelSlipAmountForward = std::abs(hit.forwardSlip);
+    wheelSlipAmountSideways = std::abs(hit.sidewaysSlip);
+    totalSlip =
+        engine::clampedLerp(totalSlip, wheelSlipAmountForward + wheelSlipAmountSideways, 3.0f * dt);
+    // No skid-mark manager yet: every mark ends here.
+    lastSkidmark = -1;
+}
+
+// ---- frame step: the visible wheel follows the simulated one -----------------------------
+
+void VHX_WheelCollider::update() {
+    engine::GameObject* model = wheelModel.get();
+    if (!model || !wheel_) return;
+    engine::Vec3 position;
+    engine::Quat rotation;
+    wheel_->getWorldPose(position, rotation);
+    model->transform().setPosition(position);
+    model->transform().setRotation(rotation);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// One wheel of a truck: the only place engine torque, brakes and steering reach
+// the ground. Every physics step it gives its engine WheelCollider the share of
+// torque the drive type allows (with traction control and the top-speed cut),
+// steers a front wheel, brakes (with ABS and ESP braking) and sets the tyre's
+// friction from the ground material under it.
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/wheel/friction_curve.h"
+
+namespace engine {
+class Rigidbody;
+class WheelCollider;
+}  // namespace engine
+
+class VHX_CarControllerV3;
+
+class VHX_WheelCollider final : public engine::Behaviour {
+    HR_COMPONENT(VHX_WheelCollider)
+
+    engine::Ref<engine::GameObject> wheelModel;  ///< the visible wheel, given by the controller
+    float wheelRPMToSpeed = 0.0f;  ///< rpm × radius / 2.9 × the body's up scale (about km/h)
+    float startSlipValue = 0.25f;  ///< slip above which skids and traction control start
+    float wheelSlipAmountForward = 0.0f;
+    float wheelSlipAmountSideways = 0.0f;
+    float totalSlip = 0.0f;
+    int lastSkidmark = -1;
+    engine::WheelFrictionCurve forwardFrictionCurve;
+    engine::WheelFrictionCurve sidewaysFrictionCurve;
+    /// 0 to 1 factor on sideways stiffness, set by the traction helper; 1 when idle.
+    float tractionHelpedSidewaysStiffness = 1.0f;
+    // Drift behaviour: bounds of the curve factors as the wheel slides sideways.
+    float minForwardStiffness = 0.75f;
+    float maxForwardStiffness = 1.0f;
+    float minSidewaysStiffness = 0.75f;
+    float maxSidewaysStiffness = 1.0f;
+    bool ABSAct = false;
+    bool TCSAct = false;
+
+    void describe(engine::Visitor& v) override;
+    void start() override;
+    void fixedUpdate() override;
+    void update() override;
+
+    /// Index into the ground materials' `frictions` for the ground under the wheel.
+    int GetGroundMaterialIndex() const;
+    engine::WheelCollider* wheelCollider() const { return wheel_; }
+    VHX_CarControllerV3* carController() const { return car_; }
+    bool isFront() const;
+    bool isRear() const;
+
+private:
+    void ApplyMotorTorque(float torque);
+    void ApplySteering();
+    void ApplyBrakeTorque(float torque);
+    void setUp();
+    void driveTorque();
+    void brakes();
+    void espBraking();
+    void friction(float dt);
+    void driftFriction(engine::WheelFrictionCurve& forward,
+                       engine::WheelFrictionCurve& sideways) const;
+    void slipAndSkids(float dt);
+    int splatLayerIndex(const engine::Collider& ground) const;
+    bool isExtraRear() const;
+
+    VHX_CarControllerV3* car_ = nullptr;
+    engine::Rigidbody* rigid_ = nullptr;
+    engine::WheelCollider* wheel_ = nullptr;
+};
