@@ -1,5 +1,7 @@
 #include "startup/string_cipher.h"
 
+#include <algorithm>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -97,10 +99,12 @@ std::string StringCipher::Encrypt(std::string_view plainText, std::string_view p
     const Entropy vector = Generate256BitsOfRandomEntropy();
     const DerivedKey key(passPhrase, salt);
 
-    std::vector<std::uint8_t> message(salt.begin(), salt.end());
-    message.insert(message.end(), vector.begin(), vector.end());
+    // Salt, vector and text go into place in one allocation (salt | vector | text | padding).
     const auto text = asBytes(plainText);
-    message.insert(message.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> message(kHeaderBytes + text.size());
+    std::copy(salt.begin(), salt.end(), message.begin());
+    std::copy(vector.begin(), vector.end(), message.begin() + kSaltBytes);
+    std::copy(text.begin(), text.end(), message.begin() + kHeaderBytes);
     pad(message);
     Rijndael256(key.bytes()).encryptCbc(vector, std::span(message).subspan(kHeaderBytes));
     return toBase64(message);
