@@ -6,6 +6,7 @@
 
 #include "ads/ad_components.h"
 #include "app/ad_placeholders.h"
+#include "app/desktop_game.h"
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
 #include "engine/render/desktop_app.h"
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--resources", options.host.resourcesDir, "Folder of the packaged resources")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--passphrase-file", options.host.passphraseFile,
+                   "File whose first line replaces the build's cipher passphrase")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--realtime", options.realtime,
+                 "Headless: pace frames to the wall clock instead of simulating them");
     std::string windowed;
     app.add_option("--windowed", windowed, "Window size WxH (default 1280x720)");
     app.add_flag("--fullscreen", desktop.window.fullscreen, "Fill the screen");
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
         desktop.frameSeconds = options.frameSeconds;
         desktop.quiet = options.quiet;
         desktop.overlay = adPlaceholderOverlay();
+        addDesktopGameHooks(desktop);
         if (!screenshot.empty()) desktop.screenshot = screenshot;
         const int result = engine::runDesktop(desktop, registerGame, std::cout);
         if (result != engine::kNoDisplay) return result;

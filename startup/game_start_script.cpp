@@ -76,6 +76,12 @@ void GameStartScript::start() {
     }
 }
 
+void GameStartScript::onDestroy() {
+    // The request object is class-wide and outlives this scene; it must not keep a
+    // handle into an engine that may go before it does.
+    if (networkobj && networkobj->networkDelegate.id() == id()) networkobj->networkDelegate.reset();
+}
+
 engine::Routine GameStartScript::userDetailsXmlPath1() {
     auto& web = PelAdSdk::requireService<engine::Web>(runtime(), "userDetailsXmlPath1");
     const std::shared_ptr<engine::WebRequest> request = web.get(filePath, this);
@@ -85,7 +91,10 @@ engine::Routine GameStartScript::userDetailsXmlPath1() {
         co_return;
     }
     engine::Log::info("inside else statement");
-    applyLocalCopy(request->text(), filePath);
+    std::optional<std::string> plain = decipher(request->text(), filePath);
+    if (!plain) co_return;
+    engine::Log::info("before parsing");
+    apply(std::move(*plain), filePath);
 }
 
 void GameStartScript::userDetailsXmlPath() {
@@ -112,20 +121,22 @@ engine::Routine GameStartScript::LoadFile(std::filesystem::path xmlFile) {
         engine::Log::error("GameStartScript.LoadFile: cannot read " + path);
         co_return;
     }
-    applyLocalCopy(*text, path);
+    if (std::optional<std::string> plain = decipher(*text, path)) apply(std::move(*plain), path);
 }
 
-void GameStartScript::applyLocalCopy(const std::string& enciphered, const std::string& where) {
-    std::string plain;
+std::optional<std::string> GameStartScript::decipher(const std::string& enciphered,
+                                                     const std::string& where) {
     try {
-        plain = EncryptStringSample::StringCipher::Decrypt(enciphered,
-                                                           PelAdSdk::AdIDs::Cipher_Passwords);
+        return EncryptStringSample::StringCipher::Decrypt(enciphered,
+                                                          PelAdSdk::AdIDs::Cipher_Passwords);
     } catch (const std::exception& e) {
         engine::Log::error("GameStartScript: cannot decipher the local copy " + where + ": " +
                            e.what());
-        return;
+        return std::nullopt;
     }
-    engine::Log::info("before parsing");
+}
+
+void GameStartScript::apply(std::string plain, const std::string& where) {
     try {
         temp_parsingxml(std::move(plain));
     } catch (const PelAdSdk::ConfigError& e) {

@@ -38,6 +38,7 @@ class GameStartScript final : public PelAdSdk::PELNetworkHandlerDelegate {
     std::string filePath;
 
     void start() override;
+    void onDestroy() override;
 
     /// Reads the local copy through a web request on its path, as the phone must.
     engine::Routine userDetailsXmlPath1();
@@ -61,6 +62,10 @@ class GameStartScript final : public PelAdSdk::PELNetworkHandlerDelegate {
     static void resetForTests();
 
 private:
-    /// Deciphers and applies one local copy; false (logged once) when it fails.
-    void applyLocalCopy(const std::string& enciphered, const std::string& where);
+    /// The local copy's text, or nullopt (logged once, naming `where`) when it cannot
+    /// be deciphered.
+    static std::optional<std::string> decipher(const std::string& enciphered,
+                                               const std::string& where);
+    /// Applies a deciphered local copy; a document the reader refuses is logged once.
+    void apply(std::string plain, const std::string& where);
 };

@@ -25,6 +25,8 @@ struct HostOptions {
     std::filesystem::path dataDir;             ///< the store's folder; empty: in memory
     std::filesystem::path streamingAssetsDir;  ///< empty: the one this build made
     std::filesystem::path resourcesDir;        ///< empty: the one this build made
+    /// A file whose first line replaces the build's cipher passphrase; empty: the build's.
+    std::filesystem::path passphraseFile;
     int guiPasses = 1;
     std::optional<NetworkReachability> network;  ///< forced reachability, else the interfaces'
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's

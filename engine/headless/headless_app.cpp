@@ -45,7 +45,9 @@ int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& set
     }
     int result = ScriptRunner::ScriptError;
     if (host.loadStartScene(options.startScene)) {
-        ScriptRunner runner(host.runtime(), host.store(), out, options.frameSeconds);
+        ScriptRunner runner(host.runtime(), host.store(), out, options.frameSeconds,
+                            options.realtime ? ScriptRunner::FrameClock::Realtime
+                                             : ScriptRunner::FrameClock::Simulated);
         result = runner.runFile(demo ? demoScriptPath(options.host) : options.script->string());
     }
     if (demo) {

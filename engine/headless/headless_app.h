@@ -17,6 +17,7 @@ struct HeadlessOptions {
     double frameSeconds = 0.02;
     std::string startScene;  ///< empty: the first scene of the build order
     bool quiet = false;      ///< no log echo on stderr
+    bool realtime = false;   ///< pace frames to the wall clock instead of simulating them
 };
 
 /// Runs and returns the process exit code (0 passed, 1 an expect failed, 2 an error).

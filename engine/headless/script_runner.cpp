@@ -1,10 +1,12 @@
 #include "engine/headless/script_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -39,8 +41,24 @@ double asNumber(const json& v) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds)
-    : runtime_(runtime), store_(store), out_(out), frameSeconds_(frameSeconds) {}
+ScriptRunner::ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds,
+                           FrameClock clock)
+    : runtime_(runtime), store_(store), out_(out), frameSeconds_(frameSeconds), clock_(clock) {}
+
+void ScriptRunner::stepFrame() {
+    if (clock_ == FrameClock::Simulated) {
+        runtime_.step(frameSeconds_);
+        return;
+    }
+    // A frame lasts at least its planned length and is given the time it really
+    // took, as on the phone, so answers from a real server arrive in their own time.
+    using Clock = std::chrono::steady_clock;
+    std::this_thread::sleep_until(lastFrame_ + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(frameSeconds_)));
+    const Clock::time_point now = Clock::now();
+    runtime_.step(std::chrono::duration<double>(now - lastFrame_).count());
+    lastFrame_ = now;
+}
 
 ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,6 +74,7 @@ ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
 ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view label) {
     label_ = std::string(label);
     logMark_ = Log::lastSerial();
+    lastFrame_ = std::chrono::steady_clock::now();
     anyExpectFailed_ = false;
     lineNumber_ = 0;
     std::istringstream lines{std::string(script)};
@@ -114,7 +133,7 @@ void ScriptRunner::runFrames(const std::vector<ScriptToken>& words) {
     need(words, 2, "frames N");
     const double n = number(words[1]);
     if (n < 0 || n != std::floor(n)) fail("frames needs a whole number of frames");
-    for (double i = 0; i < n; ++i) runtime_.step(frameSeconds_);
+    for (double i = 0; i < n; ++i) stepFrame();
 }
 
 void ScriptRunner::waitGameTime(const std::vector<ScriptToken>& words) {
@@ -128,7 +147,7 @@ void ScriptRunner::waitGameTime(const std::vector<ScriptToken>& words) {
             fail("wait: the time scale is 0, so game time does not pass (use realwait or frames)");
         }
         if (++frames > kMaxWaitFrames) fail("wait: game time is passing too slowly to finish");
-        runtime_.step(frameSeconds_);
+        stepFrame();
     }
 }
 
@@ -137,8 +156,7 @@ void ScriptRunner::waitRealTime(const std::vector<ScriptToken>& words) {
     const double seconds = number(words[1]);
     if (seconds < 0) fail("realwait needs a time of 0 or more seconds");
     const double until = runtime_.time().realtimeSinceStartup() + seconds;
-    while (runtime_.time().realtimeSinceStartup() + kClockTolerance < until)
-        runtime_.step(frameSeconds_);
+    while (runtime_.time().realtimeSinceStartup() + kClockTolerance < until) stepFrame();
 }
 
 void ScriptRunner::pointer(const std::string& command, const std::vector<ScriptToken>& words) {

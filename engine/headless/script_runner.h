@@ -22,6 +22,7 @@
 // The result is 0 when every expect held, 1 when one failed (each failure names its
 // line and both values) and 2 for a script error, which also ends the run.
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
@@ -40,8 +41,12 @@ class GameObject;
 class ScriptRunner {
 public:
     enum Result { Passed = 0, ExpectFailed = 1, ScriptError = 2 };
+    /// Simulated: every frame takes `frameSeconds` and runs at once. Realtime: frames
+    /// are paced to the wall clock and each is given the time it really took.
+    enum class FrameClock { Simulated, Realtime };
 
-    ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds);
+    ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds,
+                 FrameClock clock = FrameClock::Simulated);
 
     /// Runs every line of `script`; `label` names it in messages.
     Result run(std::string_view script, std::string_view label);
@@ -50,6 +55,7 @@ public:
 private:
     struct Failure {};  // thrown for a script error; the message is already printed
 
+    void stepFrame();
     void runLine(const std::vector<ScriptToken>& words);
     void loadScene(const std::vector<ScriptToken>& words);
     void runFrames(const std::vector<ScriptToken>& words);
@@ -73,6 +79,8 @@ private:
     Store& store_;
     std::ostream& out_;
     double frameSeconds_;
+    FrameClock clock_;
+    std::chrono::steady_clock::time_point lastFrame_;
     std::string label_;
     std::size_t lineNumber_ = 0;
     std::uint64_t logMark_ = 0;

@@ -12,6 +12,8 @@
 
 #include "engine/core/log.h"
 #include "engine/headless/script_runner.h"
+#include "engine/platform/input.h"
+#include "engine/render/body_pose_blend.h"
 #include "engine/render/canvas_viewport.h"
 #include "engine/render/desktop_audio.h"
 #include "engine/render/desktop_input.h"
@@ -107,8 +109,11 @@ public:
         hooks.pollInput = [this, next = hooks.pollInput] {
             pumpEvents();
             input_.sample();
-            if (options_.drivingInputSink) options_.drivingInputSink(input_.driving());
-            audio_.setMasterVolume(host_.runtime().settings().masterVolume());
+            Runtime& runtime = host_.runtime();
+            if (Input* keys = runtime.service<Input>()) writeDrivingInput(input_.driving(), *keys);
+            if (options_.drivingInputSink) options_.drivingInputSink(input_.driving(), runtime);
+            audio_.setMasterVolume(runtime.settings().masterVolume());
+            audio_.setEngineRpm(options_.engineRpm ? options_.engineRpm(runtime) : 0.0f);
             if (next) next();
         };
         hooks.render = [this, next = hooks.render] {
@@ -120,6 +125,8 @@ public:
                 const auto start = Clock::now();
                 next(seconds);
                 stats_.physics += secondsSince(start);
+                if (const Scene* scene = host_.runtime().scenes().activeScene())
+                    poses_.capture(*scene, seconds);
             };
         }
     }
@@ -192,7 +199,10 @@ private:
         int width = 0, height = 0;
         window_.drawableSize(width, height);
         if (Scene* scene = host_.runtime().scenes().activeScene()) {
-            scenes_.draw(*scene, width, height);
+            SceneView view = options_.sceneView ? options_.sceneView(*scene) : SceneView{};
+            poses_.setFraction(BodyPoseBlend::fractionOf(host_.runtime().time()));
+            view.poses = &poses_;
+            scenes_.draw(*scene, width, height, view);
             window_.beginUi();
             paintUi(*scene, viewport(), *ImGui::GetBackgroundDrawList(), window_.font());
             if (options_.overlay.paint) {
@@ -230,6 +240,7 @@ private:
     PointerRouter router_;
     DesktopInput input_;
     SceneRenderer scenes_;
+    BodyPoseBlend poses_;
     DesktopAudio audio_;
     FrameStats stats_;
     std::optional<std::filesystem::path> screenshotRequested_;

@@ -12,6 +12,7 @@
 #include "engine/headless/engine_host.h"
 #include "engine/render/desktop_input.h"
 #include "engine/render/desktop_window.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/screen_overlay.h"
 
 namespace engine {
@@ -30,9 +31,16 @@ struct DesktopOptions {
     /// Prints CPU time per frame by part when the run ends.
     bool stats = false;
     bool quiet = false;
-    /// Receives keyboard and controller driving input every frame before update. The
-    /// engine's Input service plugs in here once it exists; until then nothing drives.
-    std::function<void(const DrivingInput&)> drivingInputSink;
+    /// Receives keyboard and controller driving input every frame before update, after
+    /// the axes and keys went into the Input service: the game maps the controller's
+    /// buttons onto its own keys here.
+    std::function<void(const DrivingInput&, Runtime&)> drivingInputSink;
+    /// The game's part of the view each frame: its eye where the scene has no camera,
+    /// the object the view follows, the colours of bare colliders. The blend between
+    /// physics steps is the player's own.
+    std::function<SceneView(const Scene&)> sceneView;
+    /// Revolutions per minute of the player's engine, for the engine tone; 0 is silent.
+    std::function<float(const Runtime&)> engineRpm;
     /// Drawn over the game's UI each frame.
     ScreenOverlay overlay;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/ui/pointer_router.h"
 
@@ -22,7 +23,47 @@ float axisValue(SDL_GameController* c, SDL_GameControllerAxis axis) {
     return std::copysign(std::min((m - kDeadZone) / (1.0f - kDeadZone), 1.0f), v);
 }
 
+/// The keyboard keys the Input service has codes for.
+constexpr std::pair<KeyCode, SDL_Scancode> kKeys[] = {
+    {KeyCode::Space, SDL_SCANCODE_SPACE},
+    {KeyCode::LeftShift, SDL_SCANCODE_LSHIFT},
+    {KeyCode::LeftControl, SDL_SCANCODE_LCTRL},
+    {KeyCode::A, SDL_SCANCODE_A},
+    {KeyCode::B, SDL_SCANCODE_B},
+    {KeyCode::C, SDL_SCANCODE_C},
+    {KeyCode::D, SDL_SCANCODE_D},
+    {KeyCode::E, SDL_SCANCODE_E},
+    {KeyCode::F, SDL_SCANCODE_F},
+    {KeyCode::G, SDL_SCANCODE_G},
+    {KeyCode::H, SDL_SCANCODE_H},
+    {KeyCode::I, SDL_SCANCODE_I},
+    {KeyCode::J, SDL_SCANCODE_J},
+    {KeyCode::K, SDL_SCANCODE_K},
+    {KeyCode::L, SDL_SCANCODE_L},
+    {KeyCode::M, SDL_SCANCODE_M},
+    {KeyCode::N, SDL_SCANCODE_N},
+    {KeyCode::O, SDL_SCANCODE_O},
+    {KeyCode::P, SDL_SCANCODE_P},
+    {KeyCode::Q, SDL_SCANCODE_Q},
+    {KeyCode::R, SDL_SCANCODE_R},
+    {KeyCode::S, SDL_SCANCODE_S},
+    {KeyCode::T, SDL_SCANCODE_T},
+    {KeyCode::U, SDL_SCANCODE_U},
+    {KeyCode::V, SDL_SCANCODE_V},
+    {KeyCode::W, SDL_SCANCODE_W},
+    {KeyCode::X, SDL_SCANCODE_X},
+    {KeyCode::Y, SDL_SCANCODE_Y},
+    {KeyCode::Z, SDL_SCANCODE_Z},
+};
+
 }  // namespace
+
+void writeDrivingInput(const DrivingInput& driving, Input& input) {
+    input.setAxis("Vertical", driving.vertical);
+    input.setAxis("Horizontal", driving.horizontal);
+    for (std::size_t k = 1; k < driving.keys.size(); ++k)
+        input.setKey(static_cast<KeyCode>(k), driving.keys[k]);
+}
 
 float DrivingInput::axis(std::string_view name) const {
     if (name == "Vertical") return vertical;
@@ -110,8 +151,8 @@ void DesktopInput::sample() {
     DrivingInput d;
     d.vertical = key(SDL_SCANCODE_W, SDL_SCANCODE_UP) - key(SDL_SCANCODE_S, SDL_SCANCODE_DOWN);
     d.horizontal = key(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) - key(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
-    d.handbrake = keys[SDL_SCANCODE_SPACE] != 0;
-    d.boost = keys[SDL_SCANCODE_LSHIFT] != 0;
+    for (const auto& [code, scancode] : kKeys)
+        d.keys[static_cast<std::size_t>(code)] = keys[scancode] != 0;
     for (auto& [id, c] : controllers_) {
         const float gas = axisValue(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
         const float brake = axisValue(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
@@ -122,6 +163,9 @@ void DesktopInput::sample() {
         d.boost = d.boost || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
         d.handbrake = d.handbrake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
                       SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_X);
+        d.gearUp = d.gearUp || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        d.gearDown =
+            d.gearDown || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     }
     d.vertical = clampf(d.vertical, -1.0f, 1.0f);
     d.horizontal = clampf(d.horizontal, -1.0f, 1.0f);

@@ -4,15 +4,19 @@
 // keyboard and game controllers give the driving axes and buttons.
 //
 // Keyboard: W / Up and S / Down make "Vertical", A / Left and D / Right make
-// "Horizontal", Space is the handbrake and Left Shift the boost. Controllers (SDL's
-// mapping database, plus SDL_GAMECONTROLLERCONFIG): right trigger gas, left trigger
-// brake, left stick steering, A boost, B or X handbrake.
+// "Horizontal"; every other key the Input service names (Space, the shifts and
+// controls, A to Z) goes through as itself, so the truck's settings decide what a
+// key does. Controllers (SDL's mapping database, plus SDL_GAMECONTROLLERCONFIG):
+// right trigger gas, left trigger brake, left stick steering, and buttons for the
+// driving actions below, which the game maps onto its own keys.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/platform/input.h"
 #include "engine/render/canvas_viewport.h"
 
 union SDL_Event;
@@ -28,8 +32,13 @@ struct DrivingInput {
     float vertical = 0.0f;
     /// -1 (left) .. 1 (right).
     float horizontal = 0.0f;
-    bool handbrake = false;
-    bool boost = false;
+    /// Keyboard keys held, by the Input service's key codes.
+    std::array<bool, static_cast<std::size_t>(KeyCode::Count)> keys{};
+    // Controller buttons held.
+    bool handbrake = false;  ///< B or X
+    bool boost = false;      ///< A
+    bool gearUp = false;     ///< right shoulder
+    bool gearDown = false;   ///< left shoulder
     /// Stand-in for the device's accelerometer where there is none: the steering
     /// tilts the "phone" sideways, in units of g, lying flat facing up otherwise.
     Vec3 tilt{0.0f, -1.0f, 0.0f};
@@ -37,6 +46,10 @@ struct DrivingInput {
     /// The named axis ("Vertical", "Horizontal"), 0 for any other name.
     float axis(std::string_view name) const;
 };
+
+/// Writes the axes "Vertical" and "Horizontal" and the held keys into `input`, for
+/// the frame loop's input poll to take; controller buttons are left to the game.
+void writeDrivingInput(const DrivingInput& driving, Input& input);
 
 class DesktopInput {
 public:

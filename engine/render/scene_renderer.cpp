@@ -13,7 +13,11 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/wheel/wheel_collider.h"
+#include "engine/render/body_pose_blend.h"
 #include "engine/render/shape_mesh.h"
+#include "engine/render/stand_in_shapes.h"
 #include "engine/visual/camera.h"
 #include "engine/visual/lighting.h"
 #include "engine/visual/shape_renderer.h"
@@ -150,6 +154,17 @@ glm::mat4 modelMatrix(const Transform& t) {
            glm::scale(glm::mat4(1.0f), t.lossyScale());
 }
 
+Vec4 defaultColliderColor(const Collider& collider) {
+    return collider.attachedRigidbody() ? Vec4(0.78f, 0.16f, 0.12f, 1.0f)
+                                        : Vec4(0.45f, 0.46f, 0.45f, 1.0f);
+}
+
+/// The lens a view without a Camera component is seen through.
+constexpr float kPlainFieldOfView = 60.0f;
+constexpr float kPlainNearClip = 0.3f;
+constexpr float kPlainFarClip = 1000.0f;
+const Vec4 kPlainSky(0.53f, 0.72f, 0.90f, 1.0f);
+
 }  // namespace
 
 CameraMatrices cameraMatrices(Vec3 position, Quat rotation, float fieldOfViewDegrees,
@@ -232,26 +247,98 @@ void SceneRenderer::dropUnseen() {
     }
 }
 
-void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeight) {
+SceneRenderer::StandIn& SceneRenderer::standInFor(const Component& part) {
+    StandIn& s = standIns_[&part];
+    if (!(s.owner == part.id())) {
+        // A new part, or a destroyed one's address come back: its old meshes must go too.
+        for (ShapeRenderer* old : {s.shape.get(), s.spoke.get()}) {
+            auto it = old ? meshes_.find(old) : meshes_.end();
+            if (it != meshes_.end()) {
+                release(it->second);
+                meshes_.erase(it);
+            }
+        }
+        s.owner = part.id();
+        s.shape = std::make_unique<ShapeRenderer>();
+        s.spoke.reset();
+        if (const auto* wheel = dynamic_cast<const WheelCollider*>(&part)) {
+            s.spoke = std::make_unique<ShapeRenderer>();
+            wheelLook(*wheel, *s.shape, *s.spoke);
+            s.usable = true;
+        } else if (const auto* collider = dynamic_cast<const Collider*>(&part)) {
+            s.usable = colliderLook(*collider, defaultColliderColor(*collider), *s.shape);
+        }
+    }
+    s.seen = true;
+    return s;
+}
+
+void SceneRenderer::dropUnseenStandIns() {
+    for (auto it = standIns_.begin(); it != standIns_.end();) {
+        if (it->second.seen) {
+            it->second.seen = false;
+            ++it;
+            continue;
+        }
+        // Their GPU meshes go with the next dropUnseen(), being drawn no more.
+        it = standIns_.erase(it);
+    }
+}
+
+void SceneRenderer::drawMesh(const ShapeRenderer& shape, const glm::mat4& model) {
+    GpuMesh* mesh = meshFor(shape);
+    if (mesh->vertexCount == 0) return;
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniform1i(uUnlit_, 0);
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glBindVertexArray(mesh->vao);
+    glDrawArrays(GL_TRIANGLES, 0, mesh->vertexCount);
+    lastTriangles_ += static_cast<std::size_t>(mesh->vertexCount / 3);
+}
+
+void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeight,
+                         const SceneView& view) {
     lastTriangles_ = 0;
     glViewport(0, 0, viewportWidth, viewportHeight);
     Camera* camera = activeCamera(scene);
-    const Vec4 sky = camera ? camera->backgroundColor : Vec4(0.1f, 0.1f, 0.12f, 1.0f);
+    const GameObject* eyeObject = camera ? &camera->gameObject() : view.eye;
+    const Vec4 sky = camera      ? camera->backgroundColor
+                     : eyeObject ? kPlainSky
+                                 : Vec4(0.1f, 0.1f, 0.12f, 1.0f);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || viewportWidth <= 0 || viewportHeight <= 0) {
+    if (!eyeObject || viewportWidth <= 0 || viewportHeight <= 0) {
+        dropUnseenStandIns();
         dropUnseen();
         return;
     }
+    auto correction = [&view](const GameObject& object) {
+        return view.poses ? view.poses->correction(object) : glm::mat4(1.0f);
+    };
 
-    const Transform& eye = camera->transform();
+    const Transform& eye = eyeObject->transform();
+    Vec3 eyePosition = eye.position();
+    Quat eyeRotation = eye.rotation();
+    const glm::mat4 eyeShift = correction(*eyeObject);
+    if (eyeShift != glm::mat4(1.0f)) {
+        // A camera mounted on a body rides with the body's drawn pose.
+        eyePosition = Vec3(eyeShift * Vec4(eyePosition, 1.0f));
+        eyeRotation = glm::quat_cast(glm::mat3(eyeShift)) * eyeRotation;
+    } else if (view.subject) {
+        const Vec3 at = view.subject->transform().position();
+        eyePosition += Vec3(correction(*view.subject) * Vec4(at, 1.0f)) - at;
+    }
     const CameraMatrices cam = cameraMatrices(
-        eye.position(), eye.rotation(), camera->fieldOfView, camera->nearClip, camera->farClip,
+        eyePosition, eyeRotation, camera ? camera->fieldOfView : kPlainFieldOfView,
+        camera ? camera->nearClip : kPlainNearClip, camera ? camera->farClip : kPlainFarClip,
         static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight));
     const glm::mat4 viewProj = cam.projection * cam.view;
 
     Vec3 lightDir = glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
-    Vec3 lightColor(0.0f);
+    // A scene built without a light (the physics sandbox) gets a plain sun, so its
+    // faces still read apart.
+    Vec3 lightColor(0.65f);
     if (DirectionalLight* sun = mainLight(scene)) {
         lightDir = sun->transform().forward();
         lightColor = Vec3(sun->color) * sun->intensity;
@@ -286,28 +373,41 @@ void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeig
     glUniform4f(uTint_, 1.0f, 1.0f, 1.0f, 1.0f);
 
     // Sprites share the camera's rotation, so they face it squarely.
-    const Quat facing = eye.rotation();
+    const Quat facing = eyeRotation;
     for (const auto& object : scene.objects()) {
         if (!object->activeInHierarchy()) continue;
         const Transform& t = object->transform();
-        for (ShapeRenderer* shape : object->getComponents<ShapeRenderer>()) {
-            if (!shape->enabled()) continue;
-            GpuMesh* mesh = meshFor(*shape);
-            if (mesh->vertexCount == 0) continue;
-            const glm::mat4 model = modelMatrix(t);
-            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-            glUniform1i(uUnlit_, 0);
-            glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-            glBindVertexArray(mesh->vao);
-            glDrawArrays(GL_TRIANGLES, 0, mesh->vertexCount);
-            lastTriangles_ += static_cast<std::size_t>(mesh->vertexCount / 3);
+        const glm::mat4 shift = correction(*object);
+        const std::vector<ShapeRenderer*> shapes = object->getComponents<ShapeRenderer>();
+        for (ShapeRenderer* shape : shapes) {
+            if (shape->enabled()) drawMesh(*shape, shift * modelMatrix(t));
+        }
+        if (shapes.empty()) {
+            for (Collider* collider : object->getComponents<Collider>()) {
+                if (!collider->enabled() || collider->isTrigger()) continue;
+                StandIn& look = standInFor(*collider);
+                if (!look.usable) continue;
+                if (view.colliderColor && look.shape->shape != ShapeKind::Heightfield)
+                    look.shape->color = view.colliderColor(*collider);
+                drawMesh(*look.shape, shift * modelMatrix(t));
+            }
+            for (WheelCollider* wheel : object->getComponents<WheelCollider>()) {
+                if (!wheel->enabled()) continue;
+                StandIn& look = standInFor(*wheel);
+                Vec3 at;
+                Quat turned;
+                wheel->getWorldPose(at, turned);
+                const glm::mat4 model = shift * glm::translate(glm::mat4(1.0f), at) *
+                                        glm::mat4_cast(tyreRotation(turned));
+                drawMesh(*look.shape, model);
+                drawMesh(*look.spoke, model);
+            }
         }
         for (SpriteRenderer* sprite : object->getComponents<SpriteRenderer>()) {
             if (!sprite->enabled()) continue;
             const Vec3 s = t.lossyScale();
             const glm::mat4 model =
-                glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(facing) *
+                shift * glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(facing) *
                 glm::scale(glm::mat4(1.0f), Vec3(sprite->size.x * s.x, sprite->size.y * s.y, 1));
             glUniform1i(uUnlit_, 1);
             glUniform4fv(uTint_, 1, glm::value_ptr(sprite->color));
@@ -322,6 +422,7 @@ void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeig
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
+    dropUnseenStandIns();
     dropUnseen();
 }
 

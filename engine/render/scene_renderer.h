@@ -7,6 +7,8 @@
 // Needs a current OpenGL 3.3 core context for its whole life.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/math.h"
@@ -14,8 +16,27 @@
 
 namespace engine {
 
+class BodyPoseBlend;
+class Collider;
+class Component;
+class GameObject;
 class Scene;
 class ShapeRenderer;
+
+/// What the game tells the renderer beyond the scene itself.
+struct SceneView {
+    /// Simulated bodies are drawn between their last two steps; nullptr draws them
+    /// where the last step left them.
+    const BodyPoseBlend* poses = nullptr;
+    /// Seen from here with a plain lens when the scene has no enabled Camera.
+    const GameObject* eye = nullptr;
+    /// What the view keeps in frame (the player's truck). A camera that follows it
+    /// moves with its drawn pose, so a blended truck does not shake in the picture.
+    const GameObject* subject = nullptr;
+    /// Colour of a collider drawn because its object has no ShapeRenderer; unset:
+    /// bodies red, static ground grey.
+    std::function<Vec4(const Collider&)> colliderColor;
+};
 
 /// The camera's matrices for a viewport of `aspect` (width / height), in GL's
 /// conventions: the engine's left-handed world goes in, right-handed clip space
@@ -35,9 +56,14 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Clears the viewport to the sky and draws the scene; without a camera only the
-    /// clear happens (a menu scene with nothing but UI).
-    void draw(const Scene& scene, int viewportWidth, int viewportHeight);
+    /// Clears the viewport to the sky and draws the scene; without a camera (or
+    /// `view.eye`) only the clear happens (a menu scene with nothing but UI).
+    ///
+    /// Objects without a ShapeRenderer show their colliders in plain colours, and
+    /// wheel colliders on such objects a tyre that follows the wheel's suspension,
+    /// steering and spin.
+    void draw(const Scene& scene, int viewportWidth, int viewportHeight,
+              const SceneView& view = {});
 
     /// Triangles drawn in the last frame (for the stats line).
     std::size_t lastTriangleCount() const { return lastTriangles_; }
@@ -52,7 +78,19 @@ private:
         bool seen = false;
     };
 
+    /// Plain shapes standing in for a collider or a wheel that has no look of its own.
+    struct StandIn {
+        ObjectId owner;
+        std::unique_ptr<ShapeRenderer> shape;
+        std::unique_ptr<ShapeRenderer> spoke;  // wheels only
+        bool usable = false;
+        bool seen = false;
+    };
+
     GpuMesh* meshFor(const ShapeRenderer& shape);
+    StandIn& standInFor(const Component& part);
+    void dropUnseenStandIns();
+    void drawMesh(const ShapeRenderer& shape, const glm::mat4& model);
     void upload(GpuMesh& mesh, const ShapeRenderer& shape);
     void release(GpuMesh& mesh);
     void dropUnseen();
@@ -63,6 +101,7 @@ private:
         uTint_ = -1;
     GpuMesh sprite_;
     std::unordered_map<const ShapeRenderer*, GpuMesh> meshes_;
+    std::unordered_map<const Component*, StandIn> standIns_;
     std::size_t lastTriangles_ = 0;
 };
 

@@ -21,8 +21,8 @@ bool isWebAddress(std::string_view url) {
     const auto startsWith = [url](std::string_view scheme) {
         if (url.size() < scheme.size()) return false;
         for (std::size_t i = 0; i < scheme.size(); ++i) {
-            const char c = url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a')
-                                                          : url[i];
+            const char c =
+                url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
             if (c != scheme[i]) return false;
         }
         return true;

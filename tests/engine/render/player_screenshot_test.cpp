@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -32,30 +34,44 @@ Pixel pixelAt(const RgbaImage& image, Vec2 p) {
     return {px[0], px[1], px[2]};
 }
 
-TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hr_player_" + std::to_string(::getpid()));
+/// The player's picture of frame `frames` of `scene` on a virtual display; nullopt
+/// with `skip` set where no window can be had there.
+std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::string& skip) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        skip = "xvfb-run is not installed";
+        return std::nullopt;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("hr_player_" + scene + "_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path shot = dir / "frame.png";
     // Leak checks would report the GL driver's own allocations, which are not ours.
     const std::string command =
         "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HR_HAULROAD_EXE) + "' --quiet --scene showroom --windowed 1280x720" +
-        " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() + "' --frames 5 > '" +
-        (dir / "out.txt").string() + "' 2>&1";
+        std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene + " --windowed 1280x720" +
+        " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() + "' --frames " +
+        std::to_string(frames) + " > '" + (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == kNoDisplay || !std::filesystem::exists(shot)) {
         std::filesystem::remove_all(dir);
-        GTEST_SKIP() << "no window could be opened on the virtual display (exit " << code << ")";
+        skip =
+            "no window could be opened on the virtual display (exit " + std::to_string(code) + ")";
+        return std::nullopt;
     }
-    ASSERT_EQ(code, 0);
     std::string error;
-    const auto image = readPng(shot, error);
+    auto image = readPng(shot, error);
     std::filesystem::remove_all(dir);
-    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(image) << error;
+    return image;
+}
+
+TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
+    std::string skip;
+    const auto image = playerFrame("showroom", 5, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 1280);
     ASSERT_EQ(image->height, 720);
 
@@ -90,6 +106,41 @@ TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
     const Pixel beside = pixelAt(*image, Vec2(slider.x - 12.0f, slider.y + slider.height * 0.5f));
     EXPECT_FALSE(beside.r > 200 && beside.g > 110 && beside.g < 200 && beside.b < 90)
         << "the fill spills left of the slider";
+}
+
+// The sandbox has no looks of its own: its ground is bare colliders and its truck a
+// box collider on ray-cast wheels, seen through the follow camera. Two seconds in,
+// the truck has settled on its suspension right ahead of the camera.
+TEST(PlayerScreenshotTest, SandboxFrameShowsTheTruckFromTheFollowCamera) {
+    std::string skip;
+    const auto image = playerFrame("sandbox", 100, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 1280);
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool (*looks)(Pixel);
+    };
+    const Case cases[] = {
+        {"sky at the top", {640, 40}, [](Pixel p) { return p.b > 170 && p.b > p.r + 40; }},
+        {"the grey road under the camera",
+         {640, 650},
+         [](Pixel p) { return std::abs(p.r - p.b) < 30 && p.r < 120; }},
+        {"grass right of the road",
+         {1250, 300},
+         [](Pixel p) { return p.g > p.r + 20 && p.g > p.b; }},
+        {"the red truck ahead",
+         {640, 340},
+         [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; }},
+        {"a dark tyre at its rear left",
+         {606, 388},
+         [](Pixel p) { return p.r < 60 && p.g < 60 && p.b < 60; }},
+    };
+    for (const Case& c : cases) {
+        const Pixel p = pixelAt(*image, c.at);
+        EXPECT_TRUE(c.looks(p)) << c.what << ": rgb " << p.r << " " << p.g << " " << p.b;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "app/desktop_game.h"
+
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/input.h"
+#include "engine/render/desktop_app.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/vehicle_assets.h"
+#include "vehicle/vhx_camera.h"
+
+namespace {
+
+/// Ground colours by physics material, so grip shows before the truck finds it.
+engine::Vec4 colliderColor(const engine::Collider& collider) {
+    if (collider.attachedRigidbody()) return {0.80f, 0.14f, 0.10f, 1.0f};
+    const std::string_view material = collider.material();
+    if (material == "Grass") return {0.33f, 0.56f, 0.24f, 1.0f};
+    if (material == "Asphalt") return {0.27f, 0.28f, 0.30f, 1.0f};
+    if (material == "Ice") return {0.80f, 0.90f, 0.97f, 1.0f};
+    return {0.55f, 0.55f, 0.52f, 1.0f};
+}
+
+engine::SceneView followView(const engine::Scene& scene) {
+    engine::SceneView view;
+    view.colliderColor = colliderColor;
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        if (auto* follow = object->getComponent<VHX_Camera>(); follow && !view.eye) {
+            view.eye = object.get();
+            if (VHX_CarControllerV3* car = follow->playerCar.get())
+                view.subject = &car->gameObject();
+        }
+        if (auto* car = object->getComponent<VHX_CarControllerV3>(); car && !view.subject)
+            view.subject = object.get();
+    }
+    return view;
+}
+
+/// Controller buttons press the keys the truck's settings name, so pad and keyboard
+/// drive the same way whatever keys the settings choose.
+void controllerOnKeys(const engine::DrivingInput& d, engine::Runtime& runtime) {
+    engine::Input* input = runtime.service<engine::Input>();
+    if (!input) return;
+    const VHX_Settings& s = VehicleAssets::settingsOf(runtime);
+    // Settings may name their own axes; the desktop writes the usual two as well.
+    input->setAxis(s.verticalInput, d.vertical);
+    input->setAxis(s.horizontalInput, d.horizontal);
+    auto press = [input](const std::string& key, bool held) {
+        const auto code = engine::keyCodeFromName(key);
+        if (held && code) input->setKey(*code, true);
+    };
+    press(s.handbrakeKB, d.handbrake);
+    press(s.boostKB, d.boost);
+    press(s.shiftGearUp, d.gearUp);
+    press(s.shiftGearDown, d.gearDown);
+}
+
+float playerEngineRpm(const engine::Runtime& runtime) {
+    const VHX_CarControllerV3* car = runtime.findObjectOfType<VHX_CarControllerV3>();
+    return car && car->engineRunning ? car->engineRPM : 0.0f;
+}
+
+}  // namespace
+
+void addDesktopGameHooks(engine::DesktopOptions& options) {
+    options.sceneView = followView;
+    options.drivingInputSink = controllerOnKeys;
+    options.engineRpm = playerEngineRpm;
+}
