@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "vehicle/lab/truck_lab.h"
@@ -65,6 +67,63 @@ TEST(TruckAcceptanceTest, HeldBrakeAtStandstillReversesAfterTheShiftAndReleaseKe
     // The change to reverse takes gearShiftingDelay (0.35 s) after the brake is held.
     EXPECT_NEAR(figure(s, "reverse_engaged_s"), 0.38, 0.05);
     EXPECT_LT(figure(s, "min_forward_velocity_ms"), -2.0);
+}
+
+TEST(TruckAcceptanceTest, HandbrakeHoldsTheTruckOnTheSlopeForAMinute) {
+    Telemetry t;
+    const Summary s = profile("slope", t);
+    EXPECT_LT(figure(s, "slope_creep_m"), 0.05);
+    // Settled, it neither rolls nor shakes in place.
+    for (const Sample& x : t.samples) {
+        if (x.t >= 2.0f) {
+            ASSERT_LT(std::abs(x.forwardVelocity), 0.05f) << x.t;
+        }
+    }
+}
+
+// Launch and gearbox edge cases of the controller, each a drive with full gas from rest.
+TEST(TruckAcceptanceTest, LaunchAndGearboxEdgeCases) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sets;
+        std::function<void(const Telemetry&)> check;
+    } cases[] = {
+        {"clutch stays open at launch until launched reaches 0.25",
+         {},
+         [](const Telemetry& t) {
+             for (const Sample& x : t.samples) {
+                 if (x.t < 0.24f) {
+                     EXPECT_EQ(x.clutch, 1.0f) << x.t;
+                 }
+             }
+             const auto engaged = std::find_if(t.samples.begin(), t.samples.end(),
+                                               [](const Sample& x) { return x.clutch < 0.9f; });
+             ASSERT_NE(engaged, t.samples.end());
+             EXPECT_LT(engaged->t, 1.0f);
+         }},
+        {"one gear: first gear's curve only, no shifts",
+         {"totalGears=1"},
+         [](const Telemetry& t) {
+             for (const Sample& x : t.samples) ASSERT_EQ(x.gear, 0) << x.t;
+             EXPECT_GT(t.samples.back().speedKmh, 10.0f);  // it still drives
+         }},
+        {"rev limiter: the engine never runs past the red line",
+         {"gearShiftingThreshold=2"},  // no shift before the engine reaches it
+         [](const Telemetry& t) {
+             float top = 0.0f;
+             for (const Sample& x : t.samples) top = std::max(top, x.rpm);
+             const float redLine = 6500.0f;  // the sandbox truck's maxEngineRPM
+             EXPECT_GT(top, 0.9f * redLine);
+             EXPECT_LT(top, 1.02f * redLine);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Telemetry t;
+        profile("accel", t, c.sets);
+        ASSERT_FALSE(t.samples.empty());
+        c.check(t);
+    }
 }
 
 TEST(TruckAcceptanceTest, RampJumpLandsInsideTheWorld) {

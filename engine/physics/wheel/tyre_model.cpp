@@ -82,7 +82,8 @@ float slidingForce(const Axis& axis, float limit, int iterations) {
     return bisect(mismatch, -limit, limit, iterations);
 }
 
-/// The force that leaves the patch moving at `targetSlipSpeed`, if static grip allows.
+/// The force that leaves the patch moving at `targetSlipSpeed`, clamped to static grip;
+/// false when static grip is not enough (the force is then the limit, towards the hold).
 template <class Axis>
 bool holdingForce(const Axis& axis, float targetSlipSpeed, float limit, int iterations,
                   bool slipFallsWithForce, float& out) {
@@ -90,7 +91,14 @@ bool holdingForce(const Axis& axis, float targetSlipSpeed, float limit, int iter
         const float d = axis.slipSpeed(f) - targetSlipSpeed;
         return slipFallsWithForce ? -d : d;
     };
-    if (miss(-limit) > 0.0f || miss(limit) < 0.0f) return false;
+    if (miss(-limit) > 0.0f) {
+        out = -limit;
+        return false;
+    }
+    if (miss(limit) < 0.0f) {
+        out = limit;
+        return false;
+    }
     out = bisect(miss, -limit, limit, iterations);
     return true;
 }
@@ -98,23 +106,21 @@ bool holdingForce(const Axis& axis, float targetSlipSpeed, float limit, int iter
 /// One axis: the sliding answer, blended with the hold at low speed.
 template <class Axis>
 float solveAxis(const Axis& axis, float staticLimit, float slideLimit, float weight,
-                float currentSlipSpeed, bool slipFallsWithForce, bool& held, float& drift,
-                const TyreModelDef& model, float dt) {
+                bool slipFallsWithForce, bool& held, float& drift, const TyreModelDef& model,
+                float dt) {
     const float sliding = slidingForce(axis, slideLimit, model.iterations);
     if (weight <= 0.0f) {
         held = false;
         drift = 0.0f;
         return sliding;
     }
-    if (held) drift += currentSlipSpeed * dt;
     const float target = -clamp01(model.anchorPullback) * drift / dt;
     float holding = 0.0f;
-    if (!holdingForce(axis, target, staticLimit, model.iterations, slipFallsWithForce, holding)) {
-        held = false;
-        drift = 0.0f;
-        return sliding;
-    }
-    held = true;
+    // A tyre asked for more than static grip pushes with all of it and lets go of its
+    // place; dropping to the slip curve instead would leave it almost no grip at walking
+    // pace, and the wheels solved with it would take turns to slip.
+    held = holdingForce(axis, target, staticLimit, model.iterations, slipFallsWithForce, holding);
+    if (!held) drift = 0.0f;
     return weight * holding + (1.0f - weight) * sliding;
 }
 
@@ -149,6 +155,19 @@ bool usable(const TyreInput& in) {
 
 }  // namespace
 
+bool mayHold(const TyreInput& in, const TyreModelDef& model) {
+    return holdWeight(std::hypot(bounded(in.forwardSpeed, 1e4f), bounded(in.sidewaysSpeed, 1e4f)),
+                      model) > 0.0f;
+}
+
+void advanceAnchor(TyreAnchor& anchor, float forwardSlipSpeed, float sidewaysSlipSpeed, float dt) {
+    if (!std::isfinite(dt) || !(dt > 0.0f)) return;
+    if (anchor.forwardHeld && std::isfinite(forwardSlipSpeed))
+        anchor.forward += forwardSlipSpeed * dt;
+    if (anchor.sidewaysHeld && std::isfinite(sidewaysSlipSpeed))
+        anchor.sideways += sidewaysSlipSpeed * dt;
+}
+
 float spinAfterStep(const TyreInput& in, float forwardForce) {
     return spinAfter(sanitised(in), bounded(forwardForce, kMaxLoad));
 }
@@ -169,10 +188,10 @@ TyreOutput solveTyre(const TyreInput& raw, const TyreModelDef& model, TyreAnchor
     const float fxHold = in.forward.evaluate(in.forward.extremumSlip) * in.load;
     const float fyHold = in.sideways.evaluate(in.sideways.extremumSlip) * in.load;
 
-    float fx = solveAxis(fwd, fxHold, fxMax, weight, in.spin * in.radius - in.forwardSpeed, true,
-                         anchor.forwardHeld, anchor.forward, model, in.dt);
-    float fy = solveAxis(side, fyHold, fyMax, weight, in.sidewaysSpeed, false, anchor.sidewaysHeld,
-                         anchor.sideways, model, in.dt);
+    float fx = solveAxis(fwd, fxHold, fxMax, weight, true, anchor.forwardHeld, anchor.forward,
+                         model, in.dt);
+    float fy = solveAxis(side, fyHold, fyMax, weight, false, anchor.sidewaysHeld, anchor.sideways,
+                         model, in.dt);
     // Grip is shared: a tyre that drives hard holds less sideways, and the reverse.
     const float ex = fx / fxMax;
     const float ey = fy / fyMax;

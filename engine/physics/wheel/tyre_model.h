@@ -16,6 +16,10 @@
 // bisection, which is stable at any step length. Slip curves alone let a parked truck
 // creep downhill (a slip force needs some slip), so at walking pace a tyre that can
 // hold its place on static grip does: it keeps an anchor and pulls back to it.
+//
+// The anchor follows what the patch really did in the step (advanceAnchor, once the
+// vehicle's every wheel has pushed), not the speed it came in with: that speed holds
+// the step's gravity, which the hold takes out again before the body moves.
 
 #include "engine/physics/wheel/friction_curve.h"
 
@@ -32,6 +36,10 @@ struct TyreModelDef {
     float anchorPullback = 0.2f;
     /// Bisection steps per axis; 16 settle a force to about 1e-5 of the load.
     int iterations = 16;
+    /// Passes over all of a vehicle's wheels while any of them may hold. One wheel's
+    /// push moves the patches of the others, so held tyres are solved together, each
+    /// pass against what the others left; 8 agree to well under a millimetre a minute.
+    int holdPasses = 8;
 };
 
 struct TyreInput {
@@ -54,6 +62,7 @@ struct TyreInput {
 };
 
 /// A tyre's grip on its resting place while it holds (slip distance since it held, m).
+/// solveTyre sets the held flags; advanceAnchor adds the step's slip.
 struct TyreAnchor {
     bool forwardHeld = false;
     bool sidewaysHeld = false;
@@ -72,6 +81,13 @@ struct TyreOutput {
 /// Solves one step of a wheel on the ground. `anchor` carries the low-speed hold
 /// from step to step.
 TyreOutput solveTyre(const TyreInput& in, const TyreModelDef& model, TyreAnchor& anchor);
+
+/// Whether the tyre is slow enough on the ground that it may hold its place.
+bool mayHold(const TyreInput& in, const TyreModelDef& model);
+
+/// Adds the slip the patch made in this step (m/s, after every push of the step) to
+/// the anchors that hold.
+void advanceAnchor(TyreAnchor& anchor, float forwardSlipSpeed, float sidewaysSlipSpeed, float dt);
 
 /// Spin after one step without ground contact (or with the given ground force, N).
 float spinAfterStep(const TyreInput& in, float forwardForce);

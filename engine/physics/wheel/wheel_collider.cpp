@@ -147,7 +147,21 @@ void WheelCollider::prePhysicsStep(float dt) {
         grounded_ = false;
         return;
     }
-    if (!body_->wheels().empty() && body_->wheels().front() == this) refreshSprungMasses();
+    // A body's wheels are stepped together by its first wheel: their grip is one
+    // problem, since every push moves the patches of the others.
+    if (body_->wheels().empty() || body_->wheels().front() != this) return;
+    refreshSprungMasses();
+    std::vector<WheelCollider*> onGround;
+    for (WheelCollider* w : body_->wheels()) {
+        if (w->world_ != world_) continue;
+        if (w->simulateSuspension(dt)) onGround.push_back(w);
+    }
+    solveGrip(onGround, dt);
+    for (WheelCollider* w : body_->wheels())
+        w->spinAngle_ = std::fmod(w->spinAngle_ + w->spin_ * dt * kRadToDeg, 360.0f);
+}
+
+bool WheelCollider::simulateSuspension(float dt) {
     const Transform& t = transform();
     const Vec3 up = t.up();
     const float radius = std::max(def_.radius, 1e-3f);
@@ -158,11 +172,64 @@ void WheelCollider::prePhysicsStep(float dt) {
     const GroundQuery* ground = groundOverride_ ? groundOverride_ : world_;
     GroundContact contact;
     if (ground->castGround(origin, -up, length, body_, contact) && contact.distance <= length &&
-        std::isfinite(contact.distance))
+        std::isfinite(contact.distance)) {
         simulateGround(contact, dt);
-    else
-        simulateAir(dt);
-    spinAngle_ = std::fmod(spinAngle_ + spin_ * dt * kRadToDeg, 360.0f);
+        return true;
+    }
+    simulateAir(dt);
+    return false;
+}
+
+void WheelCollider::solveGrip(const std::vector<WheelCollider*>& wheels, float dt) {
+    if (wheels.empty()) return;
+    Rigidbody& body = *wheels.front()->body_;
+    const TyreModelDef& model = wheels.front()->tyreModel_;
+    // At speed each tyre slides on its curve and one pass is the answer; a tyre that
+    // may hold needs the others' pushes in its own, so then the wheels take turns.
+    bool holding = false;
+    for (WheelCollider* w : wheels) {
+        w->patch_.pushed = Vec3(0.0f);
+        holding = holding || mayHold(w->patchInput(dt), w->tyreModel_);
+    }
+    const int passes = holding ? std::max(model.holdPasses, 1) : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (WheelCollider* w : wheels) {
+            Patch& p = w->patch_;
+            if (pass > 0) body.addForceAtPosition(-p.pushed, p.at, ForceMode::Impulse);
+            TyreAnchor anchor = w->anchor_;
+            p.out = solveTyre(w->patchInput(dt), w->tyreModel_, anchor);
+            p.anchor = anchor;
+            p.pushed = (p.forward * p.out.forwardForce + p.right * p.out.sidewaysForce) * dt;
+            // At once, so the next wheel sees the velocity this one leaves.
+            body.addForceAtPosition(p.pushed, p.at, ForceMode::Impulse);
+        }
+    }
+    for (WheelCollider* w : wheels) {
+        Patch& p = w->patch_;
+        w->spin_ = std::isfinite(p.out.spin) ? p.out.spin : 0.0f;
+        w->anchor_ = p.anchor;
+        const Vec3 v = w->patchVelocity();
+        advanceAnchor(w->anchor_,
+                      w->spin_ * std::max(w->def_.radius, 1e-3f) - glm::dot(v, p.forward),
+                      glm::dot(v, p.right), dt);
+        w->hit_.forwardSlip = p.out.forwardSlip;
+        w->hit_.sidewaysSlip = p.out.sidewaysSlip;
+    }
+}
+
+Vec3 WheelCollider::patchVelocity() const {
+    return body_->pointVelocity(patch_.point) - patch_.groundVelocity;
+}
+
+TyreInput WheelCollider::patchInput(float dt) const {
+    TyreInput in = tyreInput(dt);
+    const Vec3 v = patchVelocity();
+    in.forwardSpeed = glm::dot(v, patch_.forward);
+    in.sidewaysSpeed = glm::dot(v, patch_.right);
+    in.load = patch_.load;
+    in.forwardMass = patch_.forwardMass;
+    in.sidewaysMass = patch_.sidewaysMass;
+    return in;
 }
 
 TyreInput WheelCollider::tyreInput(float dt) const {
@@ -224,27 +291,23 @@ void WheelCollider::simulateGround(const GroundContact& contact, float dt) {
     forward = flen > 1e-6f ? forward / flen : t.forward();
     const Vec3 right = glm::cross(n, forward);
 
-    TyreInput in = tyreInput(dt);
-    in.forwardSpeed = glm::dot(v, forward);
-    in.sidewaysSpeed = glm::dot(v, right);
-    in.load = load;
-    in.forwardMass = body_->effectiveMass(contact.point, forward);
-    in.sidewaysMass = body_->effectiveMass(contact.point, right);
-    const TyreOutput out = solveTyre(in, tyreModel_, anchor_);
-    spin_ = std::isfinite(out.spin) ? out.spin : 0.0f;
-
     const Vec3 at = contact.point + up * def_.forceAppPointDistance;
-    const Vec3 force = n * load + forward * out.forwardForce + right * out.sidewaysForce;
-    // At once, so the next wheel of this body sees the velocity this one leaves.
-    body_->addForceAtPosition(force * dt, at, ForceMode::Impulse);
+    // The suspension pushes now; the tyres push once every wheel's load is known.
+    body_->addForceAtPosition(n * load * dt, at, ForceMode::Impulse);
+    patch_.point = contact.point;
+    patch_.at = at;
+    patch_.forward = forward;
+    patch_.right = right;
+    patch_.groundVelocity = groundVelocity;
+    patch_.load = load;
+    patch_.forwardMass = body_->effectiveMass(contact.point, forward);
+    patch_.sidewaysMass = body_->effectiveMass(contact.point, right);
 
     grounded_ = true;
     hit_.point = contact.point;
     hit_.normal = n;
     hit_.forwardDir = forward;
     hit_.sidewaysDir = right;
-    hit_.forwardSlip = out.forwardSlip;
-    hit_.sidewaysSlip = out.sidewaysSlip;
     hit_.force = load;
     hit_.collider = contact.collider;
 }

@@ -13,6 +13,8 @@
 // faster than the ground (drive) and negative when braked; sideways slip is
 // positive when the contact patch slides towards the wheel's right.
 
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/wheel/friction_curve.h"
@@ -128,8 +130,14 @@ private:
     friend class Rigidbody;
     /// The body is going away before its wheel.
     void bodyGone() { body_ = nullptr; }
+    /// Casts for the ground and pushes the suspension; true when the wheel is on the ground.
+    bool simulateSuspension(float dt);
     void simulateAir(float dt);
     void simulateGround(const GroundContact& contact, float dt);
+    /// The tyre forces of one body's grounded wheels, solved together.
+    static void solveGrip(const std::vector<WheelCollider*>& wheels, float dt);
+    Vec3 patchVelocity() const;
+    TyreInput patchInput(float dt) const;
     /// Shares the body's mass out over its wheels from where they stand about its centre of mass.
     void refreshSprungMasses();
     Vec3 steeredForward() const;
@@ -150,6 +158,20 @@ private:
     bool grounded_ = false;
     WheelHit hit_;
     TyreAnchor anchor_;
+    /// This step's contact patch, between the suspension and the grip solve.
+    struct Patch {
+        Vec3 point{0.0f};
+        Vec3 at{0.0f};  // where the tyre forces act
+        Vec3 forward{0.0f};
+        Vec3 right{0.0f};
+        Vec3 groundVelocity{0.0f};
+        float load = 0.0f;
+        float forwardMass = 0.0f;
+        float sidewaysMass = 0.0f;
+        Vec3 pushed{0.0f};  // impulse the tyre gave in the last pass, N·s
+        TyreOutput out;
+        TyreAnchor anchor;
+    } patch_;
     // What the sprung masses were last shared out from.
     float sharedMass_ = -1.0f;
     Vec3 sharedCom_{0.0f};

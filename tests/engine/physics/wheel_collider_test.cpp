@@ -131,8 +131,7 @@ TEST(TyreModelTest, EveryOutputIsFiniteForHostileInputs) {
 }
 
 /// A 1200 kg box on four wheels, over a ground the test chooses.
-class WheelRigTest : public ::testing::Test {
-protected:
+struct WheelRig {
     void build(const GroundQuery& ground, Quat tilt = identityQuat()) {
         world.install(rt);
         GameObject& car = rt.createObject("Car");
@@ -167,6 +166,8 @@ protected:
     std::vector<WheelCollider*> wheels;
 };
 
+class WheelRigTest : public ::testing::Test, protected WheelRig {};
+
 TEST_F(WheelRigTest, ParkedCarRestsAtTheTargetPositionWithoutBouncing) {
     const PlaneGround flat(Vec3(0.0f), Vec3(0, 1, 0));
     build(flat);
@@ -194,17 +195,37 @@ TEST_F(WheelRigTest, ParkedCarRestsAtTheTargetPositionWithoutBouncing) {
     EXPECT_LT(worst, 2e-3f);
 }
 
-// Open: the held tyres still let the car creep (about 1 m a minute here, 9 cm in the
-// sandbox); the hold's anchors of the four wheels pull against each other.
-TEST_F(WheelRigTest, DISABLED_BrakedCarHoldsOnATenDegreeSlope) {
-    const Quat tilt = angleAxis(10.0f, Vec3(1, 0, 0));  // nose down the slope
-    const PlaneGround slope(Vec3(0.0f), tilt * Vec3(0, 1, 0));
-    build(slope, tilt);
-    for (WheelCollider* w : wheels) w->setBrakeTorque(3000.0f);
-    run(2.0f);
-    const Vec3 start = body->transform().position();
-    run(60.0f);
-    EXPECT_LT(glm::length(body->transform().position() - start), 0.05f);
+// A held truck must stay put to the millimetre: on a slope with the brakes on, and
+// parked on the flat with them off (the wheels' pushes must not add up to a roll).
+TEST_F(WheelRigTest, CarAtRestStaysPut) {
+    struct Case {
+        const char* what;
+        float slopeDegrees;
+        float brake;
+        float seconds;
+        float allowed;  // m
+    } cases[] = {
+        {"braked on 10 degrees", 10.0f, 3000.0f, 60.0f, 0.05f},
+        {"unbraked on the flat", 0.0f, 0.0f, 10.0f, 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WheelRig rig;
+        const Quat tilt = angleAxis(c.slopeDegrees, Vec3(1, 0, 0));  // nose down the slope
+        const PlaneGround ground(Vec3(0.0f), tilt * Vec3(0, 1, 0));
+        rig.build(ground, tilt);
+        for (WheelCollider* w : rig.wheels) w->setBrakeTorque(c.brake);
+        rig.run(2.0f);
+        const Vec3 start = rig.body->transform().position();
+        float jitter = 0.0f;
+        for (int i = 0, n = static_cast<int>(c.seconds / 0.02f); i < n; ++i) {
+            rig.rt.step(0.02);
+            jitter = std::max(jitter, glm::length(rig.body->velocity()));
+            ASSERT_TRUE(std::isfinite(rig.body->transform().position().x));
+        }
+        EXPECT_LT(glm::length(rig.body->transform().position() - start), c.allowed);
+        EXPECT_LT(jitter, 0.05f);  // m/s: no shaking in place either
+    }
 }
 
 TEST_F(WheelRigTest, FreeWheelInTheAirSpinsUpWithTorqueAndBrakeStopsIt) {
