@@ -1,6 +1,8 @@
 #include "startup/string_cipher.h"
 
-#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -101,10 +103,14 @@ std::string StringCipher::Encrypt(std::string_view plainText, std::string_view p
 
     // Salt, vector and text go into place in one allocation (salt | vector | text | padding).
     const auto text = asBytes(plainText);
+    // Header, text and padding must fit one buffer whose size does not wrap around.
+    if (text.size() > std::numeric_limits<std::size_t>::max() / 2) {
+        throw std::length_error("StringCipher: the text is too long");
+    }
     std::vector<std::uint8_t> message(kHeaderBytes + text.size());
-    std::copy(salt.begin(), salt.end(), message.begin());
-    std::copy(vector.begin(), vector.end(), message.begin() + kSaltBytes);
-    std::copy(text.begin(), text.end(), message.begin() + kHeaderBytes);
+    std::memcpy(message.data(), salt.data(), kSaltBytes);
+    std::memcpy(message.data() + kSaltBytes, vector.data(), kVectorBytes);
+    if (!text.empty()) std::memcpy(message.data() + kHeaderBytes, text.data(), text.size());
     pad(message);
     Rijndael256(key.bytes()).encryptCbc(vector, std::span(message).subspan(kHeaderBytes));
     return toBase64(message);
