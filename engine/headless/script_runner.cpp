@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/input.h"
 #include "engine/platform/store.h"
 #include "engine/serialize/field_access.h"
 #include "engine/ui/button.h"
@@ -107,6 +108,10 @@ void ScriptRunner::runLine(const std::vector<ScriptToken>& words) {
         pointer(command, words);
     else if (command == "set")
         setField(words);
+    else if (command == "axis")
+        setAxis(words);
+    else if (command == "key")
+        setKey(words);
     else if (command == "store")
         writeStore(words);
     else if (command == "print")
@@ -191,6 +196,24 @@ void ScriptRunner::setField(const std::vector<ScriptToken>& words) {
     GameObject& object = objectAt(words[1].text);
     std::string error;
     if (!writeField(object, words[2].text, parseScriptValue(words, 3), error)) fail(error);
+}
+
+void ScriptRunner::setAxis(const std::vector<ScriptToken>& words) {
+    need(words, 3, "axis NAME VALUE");
+    Input* input = runtime_.service<Input>();
+    if (!input) fail("this run has no input service");
+    input->setAxis(words[1].text, static_cast<float>(number(words[2])));
+}
+
+void ScriptRunner::setKey(const std::vector<ScriptToken>& words) {
+    need(words, 3, "key NAME down|up");
+    Input* input = runtime_.service<Input>();
+    if (!input) fail("this run has no input service");
+    const auto key = keyCodeFromName(words[1].text);
+    if (!key) fail("unknown key '" + words[1].text + "'");
+    const std::string& state = words[2].text;
+    if (state != "down" && state != "up") fail("key takes down or up, not '" + state + "'");
+    input->setKey(*key, state == "down");
 }
 
 void ScriptRunner::writeStore(const std::vector<ScriptToken>& words) {

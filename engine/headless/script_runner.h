@@ -11,6 +11,8 @@
 //   set PATH Component.field VALUE
 //                                 VALUE is JSON (3, true, [1,2,3], "text") or bare text
 //   store int KEY VALUE | store string KEY "VALUE"
+//   axis NAME VALUE               holds an input axis ("Vertical", "Horizontal") at VALUE
+//   key NAME down|up              presses or lets go of a key ("Space", "LeftShift", "A".."Z")
 //   print QUERY
 //   expect QUERY OP VALUE         OP: == != < > ~= (numbers within 1e-3)
 //   expect log "TEXT"             a log line equal to TEXT was written since the script began
@@ -64,6 +66,8 @@ private:
     void pointer(const std::string& command, const std::vector<ScriptToken>& words);
     void setField(const std::vector<ScriptToken>& words);
     void writeStore(const std::vector<ScriptToken>& words);
+    void setAxis(const std::vector<ScriptToken>& words);
+    void setKey(const std::vector<ScriptToken>& words);
     void print(const std::vector<ScriptToken>& words);
     void expect(const std::vector<ScriptToken>& words);
 

@@ -76,6 +76,11 @@ TEST(ScriptRunnerTest, TheSavedGameOfOneRunIsReadByTheNext) {
     EXPECT_EQ(elsewhere.exitCode, 1) << "another data folder holds another saved game";
 }
 
+TEST(ScriptRunnerTest, ScriptsDriveTheSandboxTruckThroughTheInputAxes) {
+    const RunResult r = runHaulroad("--script " + fixture("drive_sandbox.hrs"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
 TEST(ScriptRunnerTest, DemoRunsWithoutAScript) {
     const RunResult r = runHaulroad("");
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -111,6 +116,9 @@ TEST_F(ScriptRunnerErrors, ScriptErrorsExitTwoAndStopTheRun) {
         {"scene demo\nclick Canvas/Nope", "t:2: error: no object at path 'Canvas/Nope'"},
         {"scene demo\nclick Clock", "t:2: error: 'Clock' has no Button or Slider"},
         {"frames x", "t:1: error: 'x' is not a number"},
+        {"axis Vertical fast", "t:1: error: 'fast' is not a number"},
+        {"key Enter down", "t:1: error: unknown key 'Enter'"},
+        {"key Space pressed", "t:1: error: key takes down or up, not 'pressed'"},
         {"scene demo\nexpect field Clock DemoTicker.ticks", "t:2: error: expect needs an operator"},
         {"scene demo\nexpect scene <> demo", "t:2: error: unknown operator '<>'"},
         {"print \"unterminated", "t:1: error: unterminated quoted text"},
