@@ -17,8 +17,6 @@ using engine::WheelFrictionCurve;
 
 namespace {
 
-// |rpm| below which traction control leaves the torque alone.
-constexpr float kTcsMinRpm = 100.0f;
 // Sideways speed (m/s) at which the Drift behaviour's curves reach their loose bound.
 constexpr float kDriftLooseSpeed = 10.0f;
 
@@ -63,6 +61,7 @@ void setValues(WheelFrictionCurve& c, const CurveValues& v) {
 void VHX_WheelCollider::describe(engine::Visitor& v) {
     v.field("wheelModel", wheelModel);
     v.field("startSlipValue", startSlipValue);
+    v.field("TCSMinRPM", TCSMinRPM);
     v.field("minForwardStiffness", minForwardStiffness);
     v.field("maxForwardStiffness", maxForwardStiffness);
     v.field("minSidewaysStiffness", minSidewaysStiffness);
@@ -188,9 +187,13 @@ void VHX_WheelCollider::ApplyMotorTorque(float torque) {
     if (car_->TCS) {
         engine::WheelHit hit;
         wheel_->getGroundHit(hit);
-        if (std::abs(wheel_->rpm()) >= kTcsMinRpm) {
-            const float cut = torque * hit.forwardSlip * car_->TCSStrength;
-            if (hit.forwardSlip > startSlipValue) {
+        if (std::abs(wheel_->rpm()) >= TCSMinRPM) {
+            // Slip against the ground speed: forwardSlip stops near 1 as the tyre spins
+            // up, so a cut of torque × forwardSlip never takes away enough on ice; this
+            // one reaches the full cut once the tyre turns at twice the ground speed.
+            const float slip = hit.forwardSlipRatio;
+            const float cut = torque * slip * car_->TCSStrength;
+            if (slip > startSlipValue) {
                 TCSAct = true;
                 torque -= clampf(cut, 0.0f, car_->engineTorque);
             } else {

@@ -22,6 +22,8 @@ class VHX_WheelCollider final : public engine::Behaviour {
     engine::Ref<engine::GameObject> wheelModel;  ///< the visible wheel, given by the controller
     float wheelRPMToSpeed = 0.0f;  ///< rpm × radius / 2.9 × the body's up scale (about km/h)
     float startSlipValue = 0.25f;  ///< slip above which skids and traction control start
+    /// rpm below which traction control leaves the torque alone.
+    float TCSMinRPM = 100.0f;
     float wheelSlipAmountForward = 0.0f;
     float wheelSlipAmountSideways = 0.0f;
     float totalSlip = 0.0f;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "vehicle/lab/truck_lab.h"
@@ -124,6 +125,88 @@ TEST(TruckAcceptanceTest, LaunchAndGearboxEdgeCases) {
         ASSERT_FALSE(t.samples.empty());
         c.check(t);
     }
+}
+
+TEST(TruckAcceptanceTest, TractionControlKeepsTheDrivenWheelsFromSpinningOnIce) {
+    Telemetry t;
+    const Summary s = profile("tcs", t);
+    EXPECT_EQ(figure(s, "tcs_engaged"), 1.0);
+    // Well below the spin of the open-throttle run, not just a hair under it.
+    EXPECT_LT(figure(s, "tcs_on_rear_forward_slip"), 0.85 * figure(s, "tcs_off_rear_forward_slip"));
+    // Less spin on ice is more drive, never less.
+    EXPECT_GE(figure(s, "tcs_on_speed_kmh"), figure(s, "tcs_off_speed_kmh"));
+}
+
+std::optional<Telemetry> drive(const std::string& rowsCsv, std::vector<std::string> sets) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "hr_truck_edge_inputs.csv";
+    std::ofstream(file) << "t,gas,brake,steer,handbrake,boost\n" << rowsCsv;
+    std::string error;
+    const auto rows = readInputCsv(file, error);
+    EXPECT_TRUE(rows) << error;
+    if (!rows) return std::nullopt;
+    const TruckLab truck({HR_CONTENT_DIR, std::move(sets)});
+    auto t = truck.runInputs(*rows, Placement{}, error);
+    EXPECT_TRUE(t) << error;
+    return t;
+}
+
+float maxRearSpin(const Telemetry& t, float untilSeconds) {
+    float top = 0.0f;
+    for (const Sample& x : t.samples) {
+        if (x.t <= untilSeconds) top = std::max({top, x.forwardSlip[2], x.forwardSlip[3]});
+    }
+    return top;
+}
+
+// Full gas with the boost key held from rest, against the same drive without the boost.
+TEST(TruckAcceptanceTest, BoostBurnsOnlyAboveItsThreshold) {
+    // Traction control off: its cut would hide the torque the burn adds at launch.
+    const auto plain = drive("0,1,0,0,0,0\n", {"useNOS=true", "TCS=false"});
+    ASSERT_TRUE(plain);
+    std::ostringstream plainCsv;
+    writeCsv(*plain, plainCsv);
+    struct Case {
+        const char* what;
+        std::vector<std::string> sets;
+        bool burns;
+    } cases[] = {
+        {"a full store burns", {"useNOS=true", "TCS=false"}, true},
+        {"exactly at the threshold: no burn", {"useNOS=true", "TCS=false", "NoS=5"}, false},
+        {"boost off: the key does nothing", {"useNOS=false", "TCS=false"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto boosted = drive("0,1,0,0,0,1\n", c.sets);
+        ASSERT_TRUE(boosted);
+        std::ostringstream csv;
+        writeCsv(*boosted, csv);
+        if (c.burns) {
+            // A burn multiplies the wheel torque: the launch is grip-bound, so the
+            // extra torque shows as more wheel spin.
+            EXPECT_NE(csv.str(), plainCsv.str());
+            EXPECT_GT(maxRearSpin(*boosted, 1.0f), maxRearSpin(*plain, 1.0f));
+        } else {
+            EXPECT_EQ(csv.str(), plainCsv.str());
+        }
+    }
+}
+
+TEST(TruckAcceptanceTest, ReverseEngagesOnAHeldBrakeAndReturnsToFirstGear) {
+    // Brake held at standstill; then the brake released and the gas (the brake in
+    // reverse) pressed to slow the truck so it may leave reverse.
+    const auto t = drive("0,0,1,0,0,0\n3,1,0,0,0,0\n6,0,0,0,0,0\n", {});
+    ASSERT_TRUE(t);
+    const auto reversed = std::find_if(t->samples.begin(), t->samples.end(),
+                                       [](const Sample& x) { return x.direction == -1; });
+    ASSERT_NE(reversed, t->samples.end());
+    EXPECT_NEAR(reversed->t, 0.38f, 0.05f);  // after gearShiftingDelay
+    const auto back =
+        std::find_if(reversed, t->samples.end(), [](const Sample& x) { return x.direction == 1; });
+    ASSERT_NE(back, t->samples.end());
+    EXPECT_GT(back->t, 3.0f);  // not while the brake is still held
+    EXPECT_EQ(back->gear, 0);
+    EXPECT_EQ(t->samples.back().direction, 1);
 }
 
 TEST(TruckAcceptanceTest, RampJumpLandsInsideTheWorld) {

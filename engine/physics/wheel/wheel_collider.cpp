@@ -209,10 +209,12 @@ void WheelCollider::solveGrip(const std::vector<WheelCollider*>& wheels, float d
         w->spin_ = std::isfinite(p.out.spin) ? p.out.spin : 0.0f;
         w->anchor_ = p.anchor;
         const Vec3 v = w->patchVelocity();
-        advanceAnchor(w->anchor_,
-                      w->spin_ * std::max(w->def_.radius, 1e-3f) - glm::dot(v, p.forward),
-                      glm::dot(v, p.right), dt);
+        const float ground = glm::dot(v, p.forward);
+        const float slipSpeed = w->spin_ * std::max(w->def_.radius, 1e-3f) - ground;
+        advanceAnchor(w->anchor_, slipSpeed, glm::dot(v, p.right), dt);
         w->hit_.forwardSlip = p.out.forwardSlip;
+        w->hit_.forwardSlipRatio =
+            slipSpeed / std::max(std::abs(ground), w->tyreModel_.slipSpeedFloor);
         w->hit_.sidewaysSlip = p.out.sidewaysSlip;
     }
 }

@@ -70,6 +70,10 @@ struct WheelHit {
     Vec3 forwardDir{0.0f};   ///< rolling direction along the ground
     Vec3 sidewaysDir{0.0f};  ///< the wheel's right along the ground
     float forwardSlip = 0.0f;
+    /// (surface speed − ground speed) / ground speed, the ground speed taken as at least
+    /// the tyre's slip floor. Unlike forwardSlip it keeps growing while the tyre spins up
+    /// (3 when the surface turns at four times the ground speed); equal to it when braked.
+    float forwardSlipRatio = 0.0f;
     float sidewaysSlip = 0.0f;
     float force = 0.0f;  ///< N of suspension load
     Collider* collider = nullptr;

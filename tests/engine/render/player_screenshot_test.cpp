@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -36,7 +37,9 @@ Pixel pixelAt(const RgbaImage& image, Vec2 p) {
 
 /// The player's picture of frame `frames` of `scene` on a virtual display; nullopt
 /// with `skip` set where no window can be had there.
-std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::string& skip) {
+/// With `script`, the frame is taken while that script runs.
+std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::string& skip,
+                                     const std::string& script = "") {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         skip = "xvfb-run is not installed";
         return std::nullopt;
@@ -45,12 +48,17 @@ std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::
                                       ("hr_player_" + scene + "_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path shot = dir / "frame.png";
+    std::string scriptOption;
+    if (!script.empty()) {
+        std::ofstream(dir / "run.hrs") << script;
+        scriptOption = " --script '" + (dir / "run.hrs").string() + "'";
+    }
     // Leak checks would report the GL driver's own allocations, which are not ours.
     const std::string command =
         "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
         std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene + " --windowed 1280x720" +
-        " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() + "' --frames " +
-        std::to_string(frames) + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        scriptOption + " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() +
+        "' --frames " + std::to_string(frames) + " > '" + (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == kNoDisplay || !std::filesystem::exists(shot)) {
@@ -109,11 +117,12 @@ TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
 }
 
 // The sandbox has no looks of its own: its ground is bare colliders and its truck a
-// box collider on ray-cast wheels, seen through the follow camera. Two seconds in,
-// the truck has settled on its suspension right ahead of the camera.
+// box collider on ray-cast wheels, seen through the follow camera. The truck
+// settles for a second, then drives down the road on full gas; three seconds on,
+// the follow camera still has it right ahead.
 TEST(PlayerScreenshotTest, SandboxFrameShowsTheTruckFromTheFollowCamera) {
     std::string skip;
-    const auto image = playerFrame("sandbox", 100, skip);
+    const auto image = playerFrame("sandbox", 200, skip, "wait 1\naxis Vertical 1\nwait 3\n");
     if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 1280);
