@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
+
 namespace engine {
 
 enum class KeyCode {
@@ -66,6 +68,13 @@ public:
     bool getKeyDown(std::string_view name) const;
 
     void setKey(KeyCode key, bool down);
+
+    /// The device's acceleration in g, in the screen's axes: x to the right, y up the
+    /// screen, z out of it towards the player. A phone lying flat, face up, reads
+    /// (0, 0, -1); tilting it to the right makes x positive. Without a sensor (the
+    /// desktop) the front end writes a stand-in.
+    Vec3 acceleration() const { return acceleration_; }
+    void setAcceleration(Vec3 g) { acceleration_ = g; }
     /// Takes the keys written since the last frame; call once per frame before update.
     void beginFrame();
     /// Releases every key and zeroes every axis.
@@ -76,6 +85,7 @@ private:
     static bool held(KeyCode key, const Keys& keys) { return keys[static_cast<std::size_t>(key)]; }
 
     std::map<std::string, float, std::less<>> axes_;
+    Vec3 acceleration_{0.0f, 0.0f, -1.0f};
     Keys written_{};
     Keys now_{};
     Keys before_{};

@@ -61,6 +61,8 @@ constexpr std::pair<KeyCode, SDL_Scancode> kKeys[] = {
 void writeDrivingInput(const DrivingInput& driving, Input& input) {
     input.setAxis("Vertical", driving.vertical);
     input.setAxis("Horizontal", driving.horizontal);
+    // The stand-in tilt reaches the game as the device's sideways acceleration.
+    input.setAcceleration(Vec3(driving.tilt.x, 0.0f, driving.tilt.y));
     for (std::size_t k = 1; k < driving.keys.size(); ++k)
         input.setKey(static_cast<KeyCode>(k), driving.keys[k]);
 }

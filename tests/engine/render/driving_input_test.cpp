@@ -30,5 +30,15 @@ TEST(DrivingInputTest, AxesAndHeldKeysReachTheInputServiceForTheNextFrame) {
     EXPECT_TRUE(input.getKey("F"));
 }
 
+TEST(DrivingInputTest, TheStandInTiltReadsAsTheDevicesSidewaysAcceleration) {
+    Input input;
+    EXPECT_EQ(input.acceleration(), Vec3(0.0f, 0.0f, -1.0f));  // lying flat, face up
+    DrivingInput d;
+    d.tilt = Vec3(0.5f, -0.866f, 0.0f);  // tilted to the right by 30 degrees
+    writeDrivingInput(d, input);
+    EXPECT_FLOAT_EQ(input.acceleration().x, 0.5f);
+    EXPECT_FLOAT_EQ(input.acceleration().z, -0.866f);
+}
+
 }  // namespace
 }  // namespace engine
