@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
     std::string inputs;
     std::string csv;
     bool summary = false;
-    auto* profileOpt =
-        app.add_option("--profile", profile, "accel, brake, reverse, slope, ramp or tcs");
+    auto* profileOpt = app.add_option(
+        "--profile", profile,
+        "accel, brake, reverse, slope, ramp, tcs, turn, slalom, lane-change or roof");
     app.add_option("--inputs", inputs, "CSV of t,gas,brake,steer,handbrake,boost")
         ->check(CLI::ExistingFile)
         ->excludes(profileOpt);

@@ -29,6 +29,9 @@ constexpr float kBoostCameraRate = 4.0f;
 constexpr float kCameraReturnDistance = 17.0f;
 constexpr float kCameraReturnRate = 7.0f;
 
+// The centre of mass follows its marker once it has moved more than this, m.
+constexpr float kComTolerance = 1e-4f;
+
 float safeDivide(float a, float b) {
     return b != 0.0f && std::isfinite(b) ? a / b : 0.0f;
 }
@@ -131,6 +134,18 @@ void VHX_CarControllerV3::describe(engine::Visitor& v) {
     v.field("groundedFR", groundedFR);
     v.field("groundedRL", groundedRL);
     v.field("groundedRR", groundedRR);
+    v.field("resetTime", resetTime);
+    v.field("driftAngle", driftAngle);
+    v.field("driftingNow", driftingNow);
+    v.field("velocityAngle", velocityAngle);
+    v.field("oldRotation", oldRotation);
+    v.field("angle", angle);
+    v.field("angularVelo", angularVelo);
+    v.field("frontSlip", frontSlip);
+    v.field("rearSlip", rearSlip);
+    v.field("underSteering", underSteering);
+    v.field("overSteering", overSteering);
+    v.field("ESPAct", ESPAct);
     v.operation("camreturn", [this] { camreturn(); });
     v.operation("GearShiftUp", [this] { GearShiftUp(); });
     v.operation("GearShiftDown", [this] { GearShiftDown(); });
@@ -280,6 +295,8 @@ void VHX_CarControllerV3::applyBehaviorPreset() {
 void VHX_CarControllerV3::start() {
     Bostshashka = runtime().findWithTag("booost");
     Carshadow = runtime().findWithTag("shadow");
+    // The steering helper's first step compares against where the truck stands now.
+    oldRotation = transform().eulerAngles().y;
 }
 
 // ---- gear tables ------------------------------------------------------------------------
@@ -499,28 +516,174 @@ void VHX_CarControllerV3::driftTorque() {
 }
 
 void VHX_CarControllerV3::moveCenterOfMass() {
-    if (const engine::GameObject* com = COM.get())
-        rigid_->setCenterOfMass(transform().inverseTransformPoint(com->transform().position()));
+    const engine::GameObject* com = COM.get();
+    if (!com) return;
+    // The marker is read back through the body's pose, which carries rounding noise; moving
+    // the body's centre for that noise rebuilds it and drops the forces added this step
+    // (the anti-roll bars, the Drift torque).
+    const Vec3 local = transform().inverseTransformPoint(com->transform().position());
+    if (glm::length(local - rigid_->centerOfMass()) > kComTolerance) rigid_->setCenterOfMass(local);
 }
 
 // ---- stability steps --------------------------------------------------------------------
 
-void VHX_CarControllerV3::antiRollBars() {
-    // The grip zones read which wheels touch the ground; the bars themselves come later.
-    auto grounded = [](const engine::Ref<VHX_WheelCollider>& w) {
-        return w && w->wheelCollider() && w->wheelCollider()->isGrounded();
-    };
-    groundedFL = grounded(FrontLeftWheelCollider);
-    groundedFR = grounded(FrontRightWheelCollider);
-    groundedRL = grounded(RearLeftWheelCollider);
-    groundedRR = grounded(RearRightWheelCollider);
+namespace {
+
+bool groundHit(const engine::Ref<VHX_WheelCollider>& w, engine::WheelHit& hit) {
+    return w && w->wheelCollider() && w->wheelCollider()->getGroundHit(hit);
 }
 
-void VHX_CarControllerV3::driftValues() {}
-void VHX_CarControllerV3::steerHelper() {}
-void VHX_CarControllerV3::tractionHelperStep() {}
-void VHX_CarControllerV3::espCheck() {}
-void VHX_CarControllerV3::autoReset() {}
+// 1 fully extended (or in the air), 0 fully compressed, measured from the top of the
+// suspension so a wheel hung below a moved `center` reads the same as one at the origin.
+float suspensionTravel(const VHX_WheelCollider& w, const engine::WheelHit& hit) {
+    const engine::WheelCollider& wc = *w.wheelCollider();
+    const float below = wc.def().center.y - w.transform().inverseTransformPoint(hit.point).y;
+    return safeDivide(below - wc.radius(), wc.suspensionDistance());
+}
+
+float sidewaysSlipOf(const engine::Ref<VHX_WheelCollider>& w) {
+    engine::WheelHit hit;
+    return groundHit(w, hit) ? hit.sidewaysSlip : 0.0f;
+}
+
+float yawRate(const engine::Rigidbody& body) {
+    return glm::dot(body.angularVelocity(), body.transform().up());
+}
+
+}  // namespace
+
+void VHX_CarControllerV3::antiRollBars() {
+    struct Corner {
+        VHX_WheelCollider* wheel = nullptr;
+        bool grounded = false;
+        float travel = 1.0f;
+    };
+    auto corner = [](const engine::Ref<VHX_WheelCollider>& w) {
+        Corner c;
+        engine::WheelHit hit;
+        if (!groundHit(w, hit)) return c;
+        c.wheel = w.get();
+        c.grounded = true;
+        c.travel = suspensionTravel(*c.wheel, hit);
+        return c;
+    };
+    const Corner fl = corner(FrontLeftWheelCollider);
+    const Corner fr = corner(FrontRightWheelCollider);
+    const Corner rl = corner(RearLeftWheelCollider);
+    const Corner rr = corner(RearRightWheelCollider);
+    groundedFL = fl.grounded;
+    groundedFR = fr.grounded;
+    groundedRL = rl.grounded;
+    groundedRR = rr.grounded;
+    // Each bar pushes the more extended wheel's corner down and the other's up; a wheel in
+    // the air takes no push, its partner on the ground still does.
+    auto bar = [this](const Corner& a, const Corner& b, float stiffness) {
+        if (stiffness == 0.0f) return;
+        const float f = (a.travel - b.travel) * stiffness;
+        if (a.grounded)
+            rigid_->addForceAtPosition(a.wheel->transform().up() * -f,
+                                       a.wheel->transform().position());
+        if (b.grounded)
+            rigid_->addForceAtPosition(b.wheel->transform().up() * f,
+                                       b.wheel->transform().position());
+    };
+    bar(fl, fr, antiRollFrontHorizontal);
+    bar(rl, rr, antiRollRearHorizontal);
+    bar(fl, rl, antiRollVertical);
+    bar(fr, rr, antiRollVertical);
+}
+
+void VHX_CarControllerV3::driftValues() {
+    const float slip = sidewaysSlipOf(RearRightWheelCollider);
+    driftingNow = std::abs(slip) > 0.25f;
+    driftAngle = speed > 10.0f ? slip * 0.75f : 0.0f;
+}
+
+void VHX_CarControllerV3::steerHelper() {
+    if (!steeringDirection || !velocityDirection) {
+        auto marker = [this](const char* name, Vec3 at) {
+            engine::GameObject& m = runtime().createObject(name, &transform());
+            m.transform().setLocalPosition(at);
+            m.transform().setLocalScale(Vec3(0.1f, 0.1f, 3.0f));
+            return engine::Ref<engine::GameObject>(&m);
+        };
+        steeringDirection = marker("Steering Direction", Vec3(1.0f, 2.0f, 0.0f));
+        velocityDirection = marker("Velocity Direction", Vec3(-1.0f, 2.0f, 0.0f));
+    }
+    for (const VHX_WheelCollider* w : allWheels_) {
+        engine::WheelHit hit;
+        if (!w->wheelCollider() || !w->wheelCollider()->getGroundHit(hit) ||
+            hit.normal == Vec3(0.0f))
+            return;
+    }
+    const float dt = time().deltaTime();
+    const float fwd = forwardVelocity();
+    velocityAngle = yawRate(*rigid_) * clampf(fwd, -1.0f, 1.0f) * 57.29578f;
+    engine::Transform& vel = velocityDirection->transform();
+    engine::Transform& steer = steeringDirection->transform();
+    const engine::Quat velTarget =
+        engine::angleAxis(clampf(velocityAngle / 3.0f, -45.0f, 45.0f), Vec3(0, 1, 0));
+    vel.setLocalRotation(glm::slerp(vel.localRotation(), velTarget, clamp01(20.0f * dt)));
+    const VHX_WheelCollider* fl = FrontLeftWheelCollider.get();
+    const float flSteer = fl && fl->wheelCollider() ? fl->wheelCollider()->steerAngle() : 0.0f;
+    steer.setLocalRotation(engine::angleAxis(flSteer, Vec3(0, 1, 0)));
+    const float s = steer.localRotation().y > vel.localRotation().y ? 1.0f : -1.0f;
+    const float a = engine::angleBetween(steer.rotation(), vel.rotation());
+    rigid_->addRelativeTorque(
+        Vec3(0.0f, steerHelperAngularVelStrength * s * a * (clampf(fwd, -10.0f, 10.0f) / 600.0f),
+             0.0f),
+        engine::ForceMode::VelocityChange);
+    // Wrapped, so turning through north is not read as a jump of almost a full circle.
+    const float heading = transform().eulerAngles().y;
+    const float turned = engine::deltaAngle(oldRotation, heading);
+    if (std::abs(turned) < 10.0f) {
+        const engine::Quat q =
+            engine::angleAxis(turned * steerHelperLinearVelStrength / 2.0f, Vec3(0, 1, 0));
+        rigid_->setVelocity(q * rigid_->velocity());
+    }
+    oldRotation = heading;
+}
+
+void VHX_CarControllerV3::tractionHelperStep() {
+    const Vec3 up = transform().up();
+    Vec3 v = rigid_->velocity();
+    v -= up * glm::dot(v, up);
+    const float len = glm::length(v);
+    // Standing still there is no sliding direction: leave the tyres their full grip.
+    angle = len > 1e-4f
+                ? -std::asin(
+                      clampf(glm::dot(glm::cross(transform().forward(), v / len), up), -1.0f, 1.0f))
+                : 0.0f;
+    angularVelo = yawRate(*rigid_);
+    for (const auto& ref : {FrontLeftWheelCollider, FrontRightWheelCollider}) {
+        VHX_WheelCollider* w = ref.get();
+        if (!w || !w->wheelCollider()) continue;
+        w->tractionHelpedSidewaysStiffness =
+            angle * w->wheelCollider()->steerAngle() < 0.0f
+                ? 1.0f - clamp01(tractionHelperStrength * std::abs(angularVelo))
+                : 1.0f;
+    }
+}
+
+void VHX_CarControllerV3::espCheck() {
+    frontSlip = sidewaysSlipOf(FrontLeftWheelCollider) + sidewaysSlipOf(FrontRightWheelCollider);
+    rearSlip = sidewaysSlipOf(RearLeftWheelCollider) + sidewaysSlipOf(RearRightWheelCollider);
+    underSteering = std::abs(frontSlip) >= ESPThreshold;
+    overSteering = std::abs(rearSlip) >= ESPThreshold;
+    ESPAct = underSteering || overSteering;
+}
+
+void VHX_CarControllerV3::autoReset() {
+    if (!rigid_) return;
+    const float roll = transform().eulerAngles().z;
+    if (speed < 5.0f && !rigid_->isKinematic() && roll > 60.0f && roll < 300.0f)
+        resetTime += time().deltaTime();
+    if (resetTime <= 3.0f) return;
+    const Vec3 at = transform().position();
+    transform().setRotation(engine::angleAxis(transform().eulerAngles().y, Vec3(0, 1, 0)));
+    transform().setPosition(at + Vec3(0.0f, 3.0f, 0.0f));
+    resetTime = 0.0f;
+}
 
 // ---- gear changes -----------------------------------------------------------------------
 

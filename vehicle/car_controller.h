@@ -137,6 +137,14 @@ class VHX_CarControllerV3 final : public engine::Behaviour {
     bool underSteering = false;
     bool overSteering = false;
     bool ESPAct = false;
+    // Steering helper: its two marker children and the last step's heading (degrees).
+    engine::Ref<engine::GameObject> steeringDirection;
+    engine::Ref<engine::GameObject> velocityDirection;
+    float velocityAngle = 0.0f;
+    float oldRotation = 0.0f;
+    // Traction helper: slide angle of the body (radians) and its yaw rate (rad/s).
+    float angle = 0.0f;
+    float angularVelo = 0.0f;
 
     // ---- game additions ----------------------------------------------------------------
     engine::Ref<engine::GameObject> Bostshashka;

@@ -6,8 +6,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/steering_wheel.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -21,6 +23,8 @@ void registerUiComponents() {
     ComponentTypes::add<Image>();
     ComponentTypes::add<Animator>();
     ComponentTypes::add<Animation>();
+    ComponentTypes::add<SteeringWheel>();
+    ComponentTypes::add<Joystick>();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "vehicle/lab/truck_lab.h"
@@ -18,6 +19,19 @@ const Placement kRoad{{0, 0, 0}, 0.0f};
 const Placement kIce{{-60, 0, 10}, 0.0f};
 const Placement kSlope{{60, 0, 50}, -10.0f};  // facing up the 10-degree slope
 const Placement kRampRunUp{{12, 0, 20}, 0.0f};
+// Open grass, clear of the road, the ice and the slope, for circles.
+const Placement kField{{-130, 0, 100}, 0.0f};
+const Placement kRoof{{0, 0, 0}, 0.0f, 180.0f};
+
+constexpr float kTurnSpeedKmh = 40.0f;
+constexpr float kTurnSteer = 0.3f;
+constexpr float kSlalomSpeedKmh = 60.0f;
+constexpr float kSlalomSteer = 0.2f;
+constexpr float kSlalomPeriodS = 2.5f;
+constexpr float kLaneChangeSpeedKmh = 70.0f;
+constexpr float kLaneChangeSteer = 0.35f;
+// A body sliding more than this against its heading has spun out.
+constexpr double kSpinOutDeg = 30.0;
 
 DriverInputs gas() {
     DriverInputs in;
@@ -169,6 +183,120 @@ Summary tcs(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& erro
     return out;
 }
 
+/// Gas to hold `kmh`, and the steering `steer(t)` once it is reached.
+TruckLab::Controls atSpeed(float kmh, std::function<float(float)> steer, float& steerFrom) {
+    return [kmh, steer = std::move(steer), &steerFrom](float t, const Sample& last) {
+        DriverInputs in;
+        in.gas = engine::clampf((kmh - last.speedKmh) / 5.0f, 0.0f, 1.0f);
+        if (steerFrom < 0.0f && last.speedKmh >= kmh - 1.0f) steerFrom = t;
+        if (steerFrom >= 0.0f) in.steer = steer(t - steerFrom);
+        return in;
+    };
+}
+
+/// Figures of a steered drive from `from` (s) on: lean, yaw, slide and ESP.
+void handlingFigures(const Telemetry& t, float from, float wheelbase, Summary& out) {
+    double roll = 0.0;
+    double overshoot = 0.0;
+    double slide = 0.0;
+    int esp = 0;
+    int under = 0;
+    int over = 0;
+    int named = 0;   // frames ESP braked a wheel it names
+    int others = 0;  // frames a wheel it does not name was braked with the pedal up
+    for (const Sample& s : t.samples) {
+        if (from < 0.0f || s.t < from) continue;
+        roll = std::max(roll, static_cast<double>(std::abs(s.rollDeg)));
+        // Yaw beyond what the wheels' angle gives a truck rolling without sliding.
+        const float reference =
+            s.forwardVelocity * std::tan(s.steerDeg * engine::kDegToRad) / wheelbase;
+        overshoot =
+            std::max(overshoot, static_cast<double>(std::abs(s.yawRate) - std::abs(reference)));
+        slide = std::max(slide, static_cast<double>(s.slideDeg));
+        esp += s.espAct ? 1 : 0;
+        under += s.underSteering ? 1 : 0;
+        over += s.overSteering ? 1 : 0;
+        const bool front = s.brakeTorque[0] > 0.0f || s.brakeTorque[1] > 0.0f;
+        const bool rear = s.brakeTorque[2] > 0.0f || s.brakeTorque[3] > 0.0f;
+        if ((s.underSteering && front) || (s.overSteering && rear)) ++named;
+        if ((!s.underSteering && front) || (!s.overSteering && rear)) ++others;
+    }
+    out.emplace_back("max_roll_deg", roll);
+    out.emplace_back("yaw_rate_overshoot", overshoot);
+    out.emplace_back("max_slide_deg", slide);
+    out.emplace_back("spun_out", slide > kSpinOutDeg ? 1.0 : 0.0);
+    out.emplace_back("esp_active_frames", esp);
+    out.emplace_back("esp_understeer_frames", under);
+    out.emplace_back("esp_oversteer_frames", over);
+    out.emplace_back("esp_braked_named_frames", named);
+    out.emplace_back("esp_braked_other_frames", others);
+}
+
+Summary steered(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& error, bool& ok,
+                const Placement& where, float kmh, float seconds,
+                std::function<float(float)> steer) {
+    const std::optional<float> wheelbase = lab.wheelbase(error);
+    if (!(ok = wheelbase.has_value())) return {};
+    float from = -1.0f;
+    auto run = lab.run(where, seconds, atSpeed(kmh, std::move(steer), from), {}, error);
+    if (!(ok = run.has_value())) return {};
+    t = std::move(*run);
+    Summary out = basicFigures(t, maxspeed);
+    out.emplace_back("steer_from_s", from);
+    handlingFigures(t, from, *wheelbase, out);
+    return out;
+}
+
+Summary turn(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& error, bool& ok) {
+    return steered(lab, maxspeed, t, error, ok, kField, kTurnSpeedKmh, 25.0f,
+                   [](float) { return kTurnSteer; });
+}
+
+Summary slalom(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& error, bool& ok) {
+    return steered(lab, maxspeed, t, error, ok, kRoad, kSlalomSpeedKmh, 30.0f, [](float s) {
+        return s < 4.0f * kSlalomPeriodS
+                   ? kSlalomSteer * std::sin(2.0f * engine::kPi * s / kSlalomPeriodS)
+                   : 0.0f;
+    });
+}
+
+Summary laneChange(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& error,
+                   bool& ok) {
+    // Out, back across, and straight again, each swing a fraction of a second.
+    return steered(lab, maxspeed, t, error, ok, kRoad, kLaneChangeSpeedKmh, 25.0f, [](float s) {
+        if (s < 0.6f) return kLaneChangeSteer;
+        if (s < 1.8f) return -kLaneChangeSteer;
+        if (s < 2.4f) return kLaneChangeSteer;
+        return 0.0f;
+    });
+}
+
+Summary roof(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& error, bool& ok) {
+    auto run = lab.run(
+        kRoof, 6.0f, [](float, const Sample&) { return DriverInputs{}; }, {}, error);
+    if (!(ok = run.has_value())) return {};
+    t = std::move(*run);
+    Summary out = basicFigures(t, maxspeed);
+    double at = kNotMeasured;
+    double lift = kNotMeasured;
+    double turned = kNotMeasured;
+    for (std::size_t i = 1; i < t.samples.size(); ++i) {
+        const Sample& before = t.samples[i - 1];
+        const Sample& after = t.samples[i];
+        if (before.upY < 0.0f && after.upY > 0.99f) {
+            at = after.t;
+            lift = after.position.y - before.position.y;
+            turned = std::abs(engine::deltaAngle(before.headingDeg, after.headingDeg));
+            break;
+        }
+    }
+    out.emplace_back("reset_after_s", at);
+    out.emplace_back("reset_lift_m", lift);
+    out.emplace_back("reset_heading_change_deg", turned);
+    out.emplace_back("upright_at_end", !t.samples.empty() && t.samples.back().upY > 0.99f);
+    return out;
+}
+
 }  // namespace
 
 Summary basicFigures(const Telemetry& t, float maxspeedKmh) {
@@ -206,6 +334,8 @@ std::optional<Summary> runProfile(const TruckLab& lab, const std::string& profil
     const std::pair<const char*, Profile> profiles[] = {
         {"accel", accel}, {"brake", brakeTest}, {"reverse", reverse},
         {"slope", slope}, {"ramp", ramp},       {"tcs", tcs},
+        {"turn", turn},   {"slalom", slalom},   {"lane-change", laneChange},
+        {"roof", roof},
     };
     for (const auto& [name, fn] : profiles) {
         if (profile != name) continue;
@@ -224,7 +354,9 @@ std::optional<Summary> runProfile(const TruckLab& lab, const std::string& profil
         }
         return merged;
     }
-    error = "unknown profile '" + profile + "' (accel, brake, reverse, slope, ramp, tcs)";
+    error = "unknown profile '" + profile +
+            "' (accel, brake, reverse, slope, ramp, tcs, turn, slalom, "
+            "lane-change, roof)";
     return std::nullopt;
 }
 

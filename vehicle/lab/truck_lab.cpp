@@ -24,6 +24,7 @@ namespace {
 constexpr double kFrameSeconds = 0.02;  // one physics step per frame
 constexpr const char* kScene = "sandbox";
 constexpr const char* kTruck = "Truck";
+constexpr float kRoofHeight = 1.12f;  // the sandbox truck's box top above its origin, m
 
 bool finite(const Sample& s) {
     auto ok = [](float v) { return std::isfinite(v); };
@@ -83,8 +84,13 @@ std::unique_ptr<Drive> startDrive(const LabOptions& options, const Placement& wh
     for (const std::string& set : options.sets) {
         if (!applySet(*truck, set, error)) return nullptr;
     }
+    rt.step(kFrameSeconds);  // colliders join the world, the truck wakes
+    // Again after its set-up: the behaviour preset raises some values (anti-roll at least
+    // 1000 in Simulator), and the lab's sets are what the tool was asked to drive with.
+    for (const std::string& set : options.sets) {
+        if (!applySet(*truck, set, error)) return nullptr;
+    }
     // Set the truck on the ground below the placement, pitched as asked.
-    rt.step(kFrameSeconds);  // colliders join the world
     engine::RayQuery down;
     down.origin = engine::Vec3(where.at.x, 200.0f, where.at.z);
     down.ignoreBody = d->body;
@@ -92,9 +98,13 @@ std::unique_ptr<Drive> startDrive(const LabOptions& options, const Placement& wh
     const float groundY = d->host->physics().raycast(down, hit) ? hit.point.y : 0.0f;
     const float rideHeight = truck->transform().position().y;  // as placed in the scene
     const engine::Quat pitch = engine::angleAxis(where.pitchDegrees, engine::Vec3(1, 0, 0));
-    truck->transform().setRotation(pitch);
+    const engine::Quat roll = engine::angleAxis(where.rollDegrees, engine::Vec3(0, 0, 1));
+    truck->transform().setRotation(pitch * roll);
+    const bool upsideDown = std::cos(where.rollDegrees * engine::kDegToRad) < 0.0f;
+    // On its roof the box's top rests on the ground, not the wheels.
     truck->transform().setPosition(engine::Vec3(where.at.x, groundY, where.at.z) +
-                                   pitch * engine::Vec3(0, rideHeight, 0));
+                                   pitch *
+                                       engine::Vec3(0, upsideDown ? kRoofHeight : rideHeight, 0));
     d->body->setVelocity(engine::Vec3(0.0f));
     d->body->setAngularVelocity(engine::Vec3(0.0f));
     return d;
@@ -132,7 +142,28 @@ Sample sample(const Drive& d, float t) {
         }
         s.abs[i] = w->ABSAct;
         s.tcs[i] = w->TCSAct;
+        s.brakeTorque[i] = w->wheelCollider()->brakeTorque();
     }
+    const engine::Transform& body = d.body->transform();
+    const engine::Vec3 up = body.up();
+    const engine::Vec3 fwd = body.forward();
+    s.rollDeg = std::asin(engine::clampf(-body.right().y, -1.0f, 1.0f)) * engine::kRadToDeg;
+    s.upY = up.y;
+    s.headingDeg = body.eulerAngles().y;
+    s.yawRate = glm::dot(d.body->angularVelocity(), up);
+    const engine::Vec3 v = d.body->velocity();
+    s.velocity = v;
+    const engine::Vec3 flat(v.x, 0.0f, v.z);
+    const engine::Vec3 flatFwd(fwd.x, 0.0f, fwd.z);
+    if (glm::length(flat) > 1.0f && glm::length(flatFwd) > 1e-3f)
+        s.slideDeg = engine::angleBetween(flatFwd, flat);
+    if (const VHX_WheelCollider* fl = car.FrontLeftWheelCollider.get(); fl && fl->wheelCollider())
+        s.steerDeg = fl->wheelCollider()->steerAngle();
+    s.underSteering = car.underSteering;
+    s.overSteering = car.overSteering;
+    s.espAct = car.ESPAct;
+    s.frontSlip = car.frontSlip;
+    s.rearSlip = car.rearSlip;
     return s;
 }
 
@@ -140,7 +171,7 @@ Sample sample(const Drive& d, float t) {
 
 std::optional<Telemetry> TruckLab::run(const Placement& where, float seconds,
                                        const Controls& controls, const Done& done,
-                                       std::string& error) const {
+                                       std::string& error, const Tweak& tweak) const {
     std::unique_ptr<Drive> d = startDrive(options_, where, error);
     if (!d) return std::nullopt;
     engine::Input& input = d->host->input();
@@ -150,6 +181,7 @@ std::optional<Telemetry> TruckLab::run(const Placement& where, float seconds,
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i * kFrameSeconds);
         applyInputs(input, controls(t, last));
+        if (tweak) tweak(t, *d->car);
         d->host->runtime().step(kFrameSeconds);
         last = sample(*d, t);
         out.finite = out.finite && finite(last);
@@ -180,6 +212,18 @@ std::optional<float> TruckLab::maxspeed(std::string& error) const {
     std::unique_ptr<Drive> d = startDrive(options_, Placement{}, error);
     if (!d) return std::nullopt;
     return d->car->maxspeed;
+}
+
+std::optional<float> TruckLab::wheelbase(std::string& error) const {
+    std::unique_ptr<Drive> d = startDrive(options_, Placement{}, error);
+    if (!d) return std::nullopt;
+    const VHX_WheelCollider* front = d->car->FrontLeftWheelCollider.get();
+    const VHX_WheelCollider* rear = d->car->RearLeftWheelCollider.get();
+    if (!front || !rear) {
+        error = "the truck has no front-left or rear-left wheel";
+        return std::nullopt;
+    }
+    return glm::length(front->transform().position() - rear->transform().position());
 }
 
 std::optional<std::vector<InputRow>> readInputCsv(const std::filesystem::path& file,

@@ -16,6 +16,8 @@
 
 #include "engine/core/math.h"
 
+class VHX_CarControllerV3;
+
 namespace lab {
 
 /// What the driver does, each 0 to 1 (steer −1 to 1); boost is the boost key held.
@@ -46,6 +48,19 @@ struct Sample {
     std::array<bool, 4> tcs{};
     engine::Vec3 position{0.0f};
     float forwardVelocity = 0.0f;  // m/s along the truck's heading
+    engine::Vec3 velocity{0.0f};   // m/s, world
+    float rollDeg = 0.0f;          // body lean about its heading, positive right side down
+    float upY = 1.0f;              // world height of the body's up axis (−1 on its roof)
+    float headingDeg = 0.0f;       // 0 to 360 about world up
+    float yawRate = 0.0f;          // rad/s about the body's up axis, positive turning right
+    float slideDeg = 0.0f;         // between heading and horizontal velocity (0 when slow)
+    float steerDeg = 0.0f;         // the front-left wheel's steer angle
+    bool underSteering = false;
+    bool overSteering = false;
+    bool espAct = false;
+    float frontSlip = 0.0f;  // the ESP check's sums of sideways slip
+    float rearSlip = 0.0f;
+    std::array<float, 4> brakeTorque{};  // N·m each wheel was given this step
 };
 
 struct Telemetry {
@@ -57,6 +72,8 @@ struct Telemetry {
 struct Placement {
     engine::Vec3 at{0.0f};  // x and z; the truck is set on the ground below
     float pitchDegrees = 0.0f;
+    /// About the heading; 180 sets the truck on its roof at rest.
+    float rollDegrees = 0.0f;
 };
 
 struct LabOptions {
@@ -78,8 +95,13 @@ public:
     using Controls = std::function<DriverInputs(float t, const Sample& last)>;
     /// Whether the drive is over after this sample.
     using Done = std::function<bool(const Sample& last)>;
+    /// Reaches into the truck before step `t` (tests that move it by hand).
+    using Tweak = std::function<void(float t, VHX_CarControllerV3& car)>;
     std::optional<Telemetry> run(const Placement& where, float seconds, const Controls& controls,
-                                 const Done& done, std::string& error) const;
+                                 const Done& done, std::string& error,
+                                 const Tweak& tweak = {}) const;
+    /// Front to rear axle, m.
+    std::optional<float> wheelbase(std::string& error) const;
 
     /// The truck's `maxspeed` under the options' sets.
     std::optional<float> maxspeed(std::string& error) const;
@@ -97,7 +119,8 @@ void writeCsv(const Telemetry& telemetry, std::ostream& out);
 /// The summary of one profile: name: value pairs in print order.
 using Summary = std::vector<std::pair<std::string, double>>;
 
-/// Runs a named profile (accel, brake, reverse, slope, ramp, tcs); telemetry of the main
+/// Runs a named profile (accel, brake, reverse, slope, ramp, tcs, turn, slalom,
+/// lane-change, roof); telemetry of the main
 /// drive goes to `telemetry`.
 std::optional<Summary> runProfile(const TruckLab& lab, const std::string& profile,
                                   Telemetry& telemetry, std::string& error);
