@@ -1,6 +1,8 @@
 // One fixed step of the sandbox truck (controller, four wheels, Bullet step)
 // against a bare Bullet step of the same world with the truck as a plain box
-// body (its controller and wheels switched off, resting on its chassis box).
+// body (its controller and wheels switched off, resting on its chassis box),
+// and the truck's step with the stability helpers, anti-roll and ESP switched
+// off, which shows what those cost.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,10 @@ struct Sandbox {
         return o;
     }
 
-    explicit Sandbox(bool bareBox) {
+    enum class Truck { Full, WithoutHelpers, BareBox };
+
+    explicit Sandbox(Truck kind) {
+        const bool bareBox = kind == Truck::BareBox;
         host.prepare([this](engine::EngineHost& h) {
             setUpVehicles(h.runtime(), h.options().contentDir, assets);
         });
@@ -41,17 +46,33 @@ struct Sandbox {
         }
         host.input().setAxis("Vertical", bareBox ? 0.0f : 0.3f);
         for (int i = 0; i < 150; ++i) host.runtime().step(0.02);  // settled, and moving
+        if (kind == Truck::WithoutHelpers) {
+            // After the truck has woken, so its behaviour preset cannot raise them again.
+            auto* controller = truck->getComponent<VHX_CarControllerV3>();
+            controller->steeringHelper = false;
+            controller->tractionHelper = false;
+            controller->ESP = false;
+            controller->antiRollFrontHorizontal = 0.0f;
+            controller->antiRollRearHorizontal = 0.0f;
+            controller->antiRollVertical = 0.0f;
+        }
     }
 };
 
 void BM_TruckStep(benchmark::State& state) {
-    Sandbox s(false);
+    Sandbox s(Sandbox::Truck::Full);
     for (auto _ : state) s.host.runtime().step(0.02);
 }
 BENCHMARK(BM_TruckStep)->Unit(benchmark::kMicrosecond);
 
+void BM_TruckStepWithoutHelpers(benchmark::State& state) {
+    Sandbox s(Sandbox::Truck::WithoutHelpers);
+    for (auto _ : state) s.host.runtime().step(0.02);
+}
+BENCHMARK(BM_TruckStepWithoutHelpers)->Unit(benchmark::kMicrosecond);
+
 void BM_BareBoxStep(benchmark::State& state) {
-    Sandbox s(true);
+    Sandbox s(Sandbox::Truck::BareBox);
     for (auto _ : state) s.host.runtime().step(0.02);
 }
 BENCHMARK(BM_BareBoxStep)->Unit(benchmark::kMicrosecond);

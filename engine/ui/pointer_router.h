@@ -4,7 +4,8 @@
 //
 // Each pointer holds the widget it went down on until it comes up, so one finger can
 // hold the gas while another steers. A button clicks only when its pointer comes up
-// over it again; a slider follows its pointer's x while held.
+// over it again; a slider follows its pointer's x while held; an on-screen steering
+// wheel or joystick is dragged by its pointer until it comes up.
 
 #include <map>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Runtime;
 class Selectable;
 
@@ -36,9 +38,15 @@ public:
 private:
     /// The pointer's widget while it is still pressed; forgets it otherwise.
     Selectable* take(int pointerId);
+    /// The steering wheel or joystick drawn last under the point, if it is drawn above
+    /// every button and slider there; or nullptr.
+    Behaviour* dragTarget(Vec2 canvasPoint) const;
+    /// Passes a pointer event to a dragged wheel or joystick.
+    static void drag(Behaviour& target, Vec2 canvasPoint, bool down, bool up);
 
     Runtime& runtime_;
     std::map<int, Ref<Selectable>> held_;
+    std::map<int, Ref<Behaviour>> dragged_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/steering_wheel.h"
 #include "tests/engine/ui/ui_probe.h"
 
 namespace engine {
@@ -139,6 +140,26 @@ TEST_F(UiPointerRouterTest, ASliderFollowsItsPointerAcrossItsWidth) {
     router.pointerDown(5, {600, 600});
     router.pointerMove(5, {200, 60});
     EXPECT_FLOAT_EQ(steer->value(), 1.0f);
+}
+
+TEST_F(UiPointerRouterTest, OneFingerTurnsTheSteeringWheelWhileAnotherHoldsTheGas) {
+    Button* gas = button("Gas", {1100, 500}, {150, 200});
+    auto* wheel = widget<SteeringWheel>("Wheel", {100, 400}, {200, 200});
+    rt.step(0.02);
+    const Vec2 centre(200, 500);
+
+    router.pointerDown(1, {1150, 600});
+    router.pointerDown(2, centre + Vec2(0, -80));  // the top of the wheel
+    EXPECT_TRUE(gas->isPressed());
+    EXPECT_TRUE(wheel->isHeld());
+    router.pointerMove(2, centre + Vec2(57, -57));  // a quarter of the way round, clockwise
+    router.pointerMove(2, centre + Vec2(80, 0));
+    EXPECT_NEAR(wheel->output(), 0.5f, 1e-3f);  // a quarter turn of a 180-degree lock
+    EXPECT_EQ(router.held(2), nullptr);         // the wheel is dragged, not pressed
+
+    router.pointerUp(2, centre + Vec2(80, 0));
+    EXPECT_FALSE(wheel->isHeld());
+    EXPECT_TRUE(gas->isPressed());
 }
 
 }  // namespace
