@@ -9,26 +9,16 @@
 #include <string>
 
 #include "tests/startup/startup_rig.h"
+#include "tests/support/run_command.h"
 
 namespace PelAdSdk::testing {
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using engine::testing::RunResult;
 
 RunResult runHaulroad(const std::string& arguments) {
-    const std::string command =
-        std::string(HR_HAULROAD_EXE) + " --headless --quiet " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return engine::testing::runCommand(std::string(HR_HAULROAD_EXE) + " --headless --quiet " +
+                                       arguments);
 }
 
 std::string quoted(const std::filesystem::path& p) {

@@ -10,29 +10,12 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/rigidbody.h"
+#include "tests/vehicle/lab_figures.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/lab/truck_lab.h"
 
 namespace lab {
 namespace {
-
-double figure(const Summary& s, const std::string& name) {
-    for (const auto& [key, value] : s) {
-        if (key == name) return value;
-    }
-    ADD_FAILURE() << "no figure " << name;
-    return std::nan("");
-}
-
-Summary profile(const std::string& name, std::vector<std::string> sets = {}) {
-    TruckLab truck({HR_CONTENT_DIR, std::move(sets)});
-    Telemetry t;
-    std::string error;
-    auto s = runProfile(truck, name, t, error);
-    EXPECT_TRUE(s) << error;
-    EXPECT_TRUE(t.finite);
-    return s ? *s : Summary{};
-}
 
 TEST(StabilityAcceptanceTest, AntiRollBarsReduceTheBodyRollInASteadyTurn) {
     const Summary with = profile("turn");

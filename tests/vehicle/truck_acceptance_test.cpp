@@ -11,27 +11,11 @@
 #include <optional>
 #include <sstream>
 
+#include "tests/vehicle/lab_figures.h"
 #include "vehicle/lab/truck_lab.h"
 
 namespace lab {
 namespace {
-
-double figure(const Summary& s, const std::string& name) {
-    for (const auto& [key, value] : s) {
-        if (key == name) return value;
-    }
-    ADD_FAILURE() << "no figure " << name;
-    return std::nan("");
-}
-
-Summary profile(const std::string& name, Telemetry& t, std::vector<std::string> sets = {}) {
-    TruckLab truck({HR_CONTENT_DIR, std::move(sets)});
-    std::string error;
-    auto s = runProfile(truck, name, t, error);
-    EXPECT_TRUE(s) << error;
-    EXPECT_TRUE(t.finite);
-    return s ? *s : Summary{};
-}
 
 TEST(TruckAcceptanceTest, FullGasShiftsUpThroughEveryGearAndHoldsNearMaxspeed) {
     Telemetry t;

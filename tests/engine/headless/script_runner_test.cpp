@@ -13,14 +13,12 @@
 #include "engine/core/log.h"
 #include "engine/headless/engine_host.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/support/run_command.h"
 
 namespace engine {
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using testing::RunResult;
 
 /// Runs the real executable, as CI and developers do, with its saved game in
 /// `dataDir` (a throwaway folder when none is given, never the player's own).
@@ -28,15 +26,8 @@ RunResult runHaulroad(const std::string& arguments, const std::filesystem::path&
     const testing::TempFolder throwaway;
     const std::filesystem::path data = dataDir.empty() ? throwaway.path() : dataDir;
     const std::string command = std::string(HR_HAULROAD_EXE) + " --headless --quiet --data-dir '" +
-                                data.string() + "' " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+                                data.string() + "' " + arguments;
+    return testing::runCommand(command);
 }
 
 std::string fixture(const char* name) {
