@@ -59,9 +59,9 @@ void pad(std::vector<std::uint8_t>& data) {
 /// The length without the padding; throws when the padding is not well formed.
 std::size_t unpaddedLength(std::span<const std::uint8_t> data) {
     const std::size_t count = data.back();
-    if (count == 0 || count > kBlock) throw CipherError(DecryptFailure::BadPadding);
+    if (count == 0 || count > kBlock) throw CipherError(DecryptFailure::NotDeciphered);
     for (std::size_t i = data.size() - count; i < data.size(); ++i) {
-        if (data[i] != count) throw CipherError(DecryptFailure::BadPadding);
+        if (data[i] != count) throw CipherError(DecryptFailure::NotDeciphered);
     }
     return data.size() - count;
 }
@@ -76,8 +76,8 @@ const char* describe(DecryptFailure failure) {
             return "the text is too short to hold an enciphered block";
         case DecryptFailure::NotWholeBlocks:
             return "the enciphered part is not a whole number of 32-byte blocks";
-        case DecryptFailure::BadPadding:
-            return "the padding check failed (wrong passphrase, or damaged or cut-off data)";
+        case DecryptFailure::NotDeciphered:
+            return "the text does not decipher (wrong passphrase, or damaged or cut-off text)";
         case DecryptFailure::NotUtf8:
             return "the text is not UTF-8";
     }
@@ -133,9 +133,9 @@ std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view 
     const std::size_t length = unpaddedLength(body);
     std::string text(reinterpret_cast<const char*>(body.data()), length);
     // A wrong passphrase passes the padding check about once in 256 tries; its
-    // output is noise, which is almost never UTF-8. Reporting that beats handing
-    // garbage to the reader as if it were the document.
-    if (!isValidUtf8(text)) throw CipherError(DecryptFailure::NotUtf8);
+    // output is noise, which is almost never UTF-8. That is the same failure as bad
+    // padding, and never garbage handed to the reader as if it were the document.
+    if (!isValidUtf8(text)) throw CipherError(DecryptFailure::NotDeciphered);
     return text;
 }
 

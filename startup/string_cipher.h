@@ -21,8 +21,10 @@ enum class DecryptFailure {
     NotBase64,       ///< the text is not Base64
     NoCipherText,    ///< 64 bytes or fewer: salt and vector at most, nothing enciphered
     NotWholeBlocks,  ///< the enciphered part is not a whole number of 32-byte blocks
-    BadPadding,      ///< the padding check failed: wrong passphrase, damaged or cut-off data
-    NotUtf8,         ///< the deciphered bytes are not UTF-8 text
+    /// The deciphered bytes are not a padded UTF-8 text. The format carries no
+    /// integrity check, so a wrong passphrase cannot be told from damaged data.
+    NotDeciphered,
+    NotUtf8,  ///< Encrypt only: the text to encipher is not UTF-8
 };
 
 const char* describe(DecryptFailure failure);

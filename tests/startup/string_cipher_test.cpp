@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include "engine/platform/platform_files.h"
 #include "startup/base64.h"
 #include "tests/startup/cipher_test_support.h"
 
@@ -26,6 +27,11 @@ constexpr const char* kGoldenCipher =
 
 Bytes decoded(std::string_view base64) {
     return fromBase64(base64).value();
+}
+
+std::string adconfigFixture(const char* name) {
+    return engine::PlatformFiles::readText(std::string(HR_TEST_FIXTURES) + "/adconfig/" + name)
+        .value();
 }
 
 DecryptFailure failureOf(std::string_view cipherText, std::string_view pass) {
@@ -87,7 +93,7 @@ TEST(StringCipherTest, EachBadInputFailsWithItsOwnError) {
         const char* pass;
         DecryptFailure failure;
     } cases[] = {
-        {"wrong passphrase", kGoldenCipher, "Golden4Vector8Pv", DecryptFailure::BadPadding},
+        {"wrong passphrase", kGoldenCipher, "Golden4Vector8Pv", DecryptFailure::NotDeciphered},
         {"not Base64 at all", "not base64!", kPass, DecryptFailure::NotBase64},
         {"URL-safe alphabet", std::string(kGoldenCipher).replace(4, 1, "-"), kPass,
          DecryptFailure::NotBase64},
@@ -99,13 +105,16 @@ TEST(StringCipherTest, EachBadInputFailsWithItsOwnError) {
         {"one byte short", editedGolden([](Bytes& b) { b.pop_back(); }), kPass,
          DecryptFailure::NotWholeBlocks},
         {"last block cut off", editedGolden([](Bytes& b) { b.resize(b.size() - 32); }), kPass,
-         DecryptFailure::BadPadding},
+         DecryptFailure::NotDeciphered},
         {"last block damaged", editedGolden([](Bytes& b) { b[b.size() - 20] ^= 0x55; }), kPass,
-         DecryptFailure::BadPadding},
+         DecryptFailure::NotDeciphered},
         // Damage ahead of the last block passes the padding check; the noise it
-        // leaves is caught as text that is not UTF-8.
+        // leaves is not UTF-8, which is the same failure.
         {"first block damaged", editedGolden([](Bytes& b) { b[70] ^= 0x55; }), kPass,
-         DecryptFailure::NotUtf8},
+         DecryptFailure::NotDeciphered},
+        // About one wrong passphrase in 256 passes the padding check (a kept sample).
+        {"wrong passphrase, padding passes", adconfigFixture("wrong_passphrase_passes_padding.enc"),
+         "WrongPassPhrase1", DecryptFailure::NotDeciphered},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

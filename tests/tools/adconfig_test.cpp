@@ -76,6 +76,9 @@ TEST_F(AdconfigTest, FailuresSayWhatWentWrongAndWriteNothing) {
         adconfig("encrypt --passphrase-file " + passFile.string() + " " + files("plain.xml", "enc"))
             .exitCode,
         0);
+    const std::string out = (folder / "out").string();
+    constexpr const char* kNotDeciphered =
+        "the text does not decipher (wrong passphrase, or damaged or cut-off text)";
     struct Case {
         const char* what;
         std::string arguments;
@@ -83,8 +86,13 @@ TEST_F(AdconfigTest, FailuresSayWhatWentWrongAndWriteNothing) {
         int exitCode;             // kRefused: any non-zero code (the option parser's own)
         const char* message;
     } cases[] = {
-        {"wrong passphrase", "decrypt " + files("enc", "out"), "WrongPassPhrase1", 1,
-         "the padding check failed"},
+        // Kept samples: noise from a wrong passphrase fails the padding check, or (about
+        // once in 256) passes it and is not UTF-8; both say the same.
+        {"wrong passphrase", "decrypt " + fixture("wrong_passphrase_bad_padding.enc") + " " + out,
+         "WrongPassPhrase1", 1, kNotDeciphered},
+        {"wrong passphrase passing the padding check",
+         "decrypt " + fixture("wrong_passphrase_passes_padding.enc") + " " + out,
+         "WrongPassPhrase1", 1, kNotDeciphered},
         {"not enciphered", "decrypt " + files("plain.xml", "out"), "S3cretPassPhrase", 1,
          "the text is not Base64"},
         {"no passphrase at all", "decrypt " + files("enc", "out"), nullptr, 2,
