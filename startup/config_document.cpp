@@ -3,9 +3,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "startup/ad_attributes.h"
+#include "startup/xml_well_formedness.h"
 
 namespace PelAdSdk {
 
@@ -30,9 +32,9 @@ std::string position(std::string_view text, std::ptrdiff_t offset) {
                       label + ": not a well-formed document: " + what);
 }
 
-// The parser lets two things pass that XML forbids: several root elements and a
-// repeated attribute. Other tools would read such a document differently (or not at
-// all), so it counts as malformed and nothing of it is applied.
+// The parser lets more pass that XML forbids: several root elements, a repeated
+// attribute and what findWellFormednessFault looks for. Other tools would read such a document
+// differently (or not at all), so it counts as malformed and nothing of it is applied.
 
 void requireOneRoot(const pugi::xml_document& document, const std::string& label) {
     int elements = 0;
@@ -83,6 +85,9 @@ ConfigDocument ConfigDocument::parse(std::string_view text, DoctypeRule rule, st
     const pugi::xml_parse_result result =
         xml.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     if (!result) malformed(label, position(text, result.offset) + ": " + result.description());
+    if (const std::optional<XmlFault> fault = findWellFormednessFault(text))
+        malformed(label,
+                  position(text, static_cast<std::ptrdiff_t>(fault->offset)) + ": " + fault->what);
 
     ConfigDocument document;
     document.label_ = std::move(label);

@@ -32,23 +32,27 @@ int sequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) 
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
+    return firstInvalidUtf8(bytes) == std::string_view::npos;
+}
+
+std::size_t firstInvalidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         unsigned char low = 0;
         unsigned char high = 0;
         const int length = sequenceLength(lead, low, high);
-        if (length == 0 || bytes.size() - i < static_cast<std::size_t>(length)) return false;
+        if (length == 0 || bytes.size() - i < static_cast<std::size_t>(length)) return i;
         if (length > 1) {
             const auto second = static_cast<unsigned char>(bytes[i + 1]);
-            if (second < low || second > high) return false;
+            if (second < low || second > high) return i;
             for (int k = 2; k < length; ++k) {
-                if (!isContinuation(static_cast<unsigned char>(bytes[i + k]))) return false;
+                if (!isContinuation(static_cast<unsigned char>(bytes[i + k]))) return i;
             }
         }
         i += static_cast<std::size_t>(length);
     }
-    return true;
+    return std::string_view::npos;
 }
 
 }  // namespace EncryptStringSample

@@ -153,19 +153,50 @@ TEST_F(ClientConfigReaderTest, OnlyExactIdsElementsOfTheRootAreRecords) {
     EXPECT_FALSE(store.hasKey("StartAppID"));
 }
 
+/// The complete record's document with its UnityAdID value written as `raw` (unescaped).
+std::string withRawUnityAdId(const std::string& raw) {
+    std::string text = document({completeRecord()});
+    const std::string value = "\"id-UnityAdID\"";
+    return text.replace(text.find(value), value.size(), "\"" + raw + "\"");
+}
+
 TEST_F(ClientConfigReaderTest, AMalformedDocumentAppliesNothing) {
     const std::string good = document({completeRecord()});
-    const std::string cases[] = {
-        good.substr(0, good.size() / 2),                                // cut off
-        good + "<AdConfig/>",                                           // two roots
-        "<AdConfig><IDs UnityAdID=\"1\" UnityAdID=\"2\"/></AdConfig>",  // a repeated attribute
-        "",                                                             // an empty answer
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"cut off", good.substr(0, good.size() / 2), ""},
+        {"two roots", good + "<AdConfig/>", "more than one root element"},
+        {"a repeated attribute", "<AdConfig><IDs UnityAdID=\"1\" UnityAdID=\"2\"/></AdConfig>",
+         "repeats the attribute"},
+        {"an empty answer", "", ""},
+        // The parser lets these pass; XML does not.
+        {"a bare &", withRawUnityAdId("a & b"), "line 2, column 583: a bare '&'"},
+        {"an undeclared entity", withRawUnityAdId("&nbsp;"), "the undeclared entity '&nbsp;'"},
+        {"< in an attribute", withRawUnityAdId("a<b"), "'<' inside an attribute value"},
+        {"text outside the root", good + "trailing", "text outside the root element"},
+        {"-- in a comment", "<!-- a -- b -->\n" + good, "\"--\" inside a comment"},
+        {"a late XML declaration", good + "<?xml version=\"1.0\"?>",
+         "an XML declaration that is not at the very start"},
+        {"invalid UTF-8", withRawUnityAdId("\xC3("), "the text is not UTF-8"},
+        {"a control character", withRawUnityAdId("a\x01"), "a character XML does not allow"},
+        {"a surrogate", withRawUnityAdId("&#xD800;"), "a character reference"},
+        {"past U+10FFFF", withRawUnityAdId("&#x110000;"), "a character reference"},
+        {"NUL, which cut the value short", withRawUnityAdId("&#0;id"), "a character reference"},
     };
-    for (const std::string& text : cases) {
-        readFailing(text, ConfigError::Kind::Malformed);
-        EXPECT_TRUE(adIdsUntouched()) << text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string message = readFailing(c.text, ConfigError::Kind::Malformed);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_TRUE(adIdsUntouched());
         EXPECT_FALSE(store.hasKey("EnableDelayForbuttonsOnDialogs"));
     }
+    // What XML does allow still reads: references, CDATA, a leading declaration.
+    read("<?xml version=\"1.0\"?>\n<!-- ok - fine -->" +
+         withRawUnityAdId("&#x1F69A;&#65;&lt;&amp;") + "<!-- & < -->\n");
+    EXPECT_EQ(AdIDs::UnityAdID, "\U0001F69AA<&");
 }
 
 TEST_F(ClientConfigReaderTest, ADoctypeIsAcceptedButItsEntitiesAreNeverExpanded) {

@@ -35,6 +35,17 @@ TEST_F(GameStartScriptTest, EachLocalCopyFollowsItsPathOnThePhone) {
          false, "cannot decipher the local copy"},
         {"malformed", [](StartupRig& r) { r.writeLocalCopy("<AdConfig><IDs"); }, false,
          "not a well-formed document"},
+        // Cut right after a first block that ends in nine tabs: without a length or an
+        // integrity check this deciphers, to the document's first 23 bytes.
+        {"cut after a block that looks padded",
+         [](StartupRig& r) {
+             r.host->appInfo().cipherPassphrase = "CutOffSample2026";
+             r.assets.write(std::string(kPackage) + ".xml",
+                            *engine::PlatformFiles::readText(
+                                std::string(HR_TEST_FIXTURES) +
+                                "/adconfig/local_copy_cut_after_first_block.enc"));
+         },
+         false, "not a well-formed document"},
         {"doctype", [&good](StartupRig& r) { r.writeLocalCopy("<!DOCTYPE AdConfig>" + good); },
          false, "a document type declaration is not allowed"},
         {"no xmlURL",

@@ -173,6 +173,14 @@ TEST_F(AdconfigTest, CheckListsWhatAMakerShouldFix) {
     EXPECT_EQ(adconfig("check --reader startup " + shipped + "local.xml").out, "");
     const ToolRun fallback = adconfig("check --reader client " + shipped + "fallback.xml");
     EXPECT_EQ(fallback.exitCode, 0) << fallback.out;
+
+    // The parser would read this value as empty; the readers refuse the document.
+    const ToolRun cut = adconfig("check " + fixture("nul_reference.xml"));
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.out.find("line 2, column 30: a character reference to a character XML does "
+                           "not allow"),
+              std::string::npos)
+        << cut.out;
 }
 
 }  // namespace
