@@ -15,14 +15,21 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool isHttpUrl(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+/// Whether `url` starts with `scheme` (lower case, with its "://"), in any case.
+bool hasScheme(std::string_view url, std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        const char c =
+            url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
+        if (c != scheme[i]) return false;
+    }
+    return true;
 }
 
 /// The path a file:// address or plain path names.
 std::string filePathOf(const std::string& url) {
     constexpr std::string_view kScheme = "file://";
-    if (url.rfind(kScheme, 0) != 0) return url;
+    if (!hasScheme(url, kScheme)) return url;
     std::string path = url.substr(kScheme.size());
     // file://localhost/path names the same file as file:///path.
     if (path.rfind("localhost/", 0) == 0) path = path.substr(std::string_view("localhost").size());
@@ -63,6 +70,10 @@ const char* reasonPhrase(long status) {
 }
 
 }  // namespace
+
+bool isWebAddress(std::string_view url) {
+    return hasScheme(url, "http://") || hasScheme(url, "https://");
+}
 
 std::string httpStatusText(long status) {
     std::string text = "HTTP " + std::to_string(status);
@@ -112,7 +123,7 @@ std::shared_ptr<WebRequest> Web::get(const std::string& url, const Object* owner
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->cap = options_.maxResponseBytes;
-    transfer->isFile = !isHttpUrl(url);
+    transfer->isFile = !isWebAddress(url);
     if (!transfer->isFile) startHttp(*transfer);
     transfers_.push_back(std::move(transfer));
     return request;
@@ -213,6 +224,9 @@ void Web::collectFinishedHttp() {
                 "response larger than " + std::to_string(options_.maxResponseBytes) + " bytes";
         } else if (code != CURLE_OK) {
             r.error_ = t->errorBuffer[0] ? std::string(t->errorBuffer) : curl_easy_strerror(code);
+        } else if (status >= 300 && status < 400) {
+            // Redirects with somewhere to go were followed; this one had nowhere.
+            r.error_ = httpStatusText(status) + ": a redirect without a Location header";
         } else if (status >= 400) {
             r.error_ = httpStatusText(status);
         }

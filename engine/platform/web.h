@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -56,6 +57,10 @@ private:
     long status_ = 0;
     std::vector<std::uint8_t> body_;
 };
+
+/// Whether `url` is an http:// or https:// address. Schemes are case-insensitive, so
+/// "HTTP://host/" is one; anything else, get() reads from disk.
+bool isWebAddress(std::string_view url);
 
 class Web {
 public:

@@ -12,26 +12,6 @@
 
 namespace PelAdSdk {
 
-namespace {
-
-/// The remote copy lives on a web server. The web layer also reads files and
-/// plain paths (for streaming assets), and an address taken from a document must
-/// never turn the request into a read of the player's disk.
-bool isWebAddress(std::string_view url) {
-    const auto startsWith = [url](std::string_view scheme) {
-        if (url.size() < scheme.size()) return false;
-        for (std::size_t i = 0; i < scheme.size(); ++i) {
-            const char c =
-                url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
-            if (c != scheme[i]) return false;
-        }
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
-}  // namespace
-
 NetworkHandler::NetworkHandler(PELNetworkHandlerDelegate* monoBehaviour)
     : networkDelegate(monoBehaviour) {}
 
@@ -55,7 +35,10 @@ void NetworkHandler::Package(std::string_view /*value*/) {
 void NetworkHandler::SendRequest() {
     PELNetworkHandlerDelegate* delegate = networkDelegate.get();
     if (!delegate) return;
-    if (!isWebAddress(url)) {
+    // The remote copy lives on a web server. The web layer also reads files and plain
+    // paths (for streaming assets), and an address taken from a document must never
+    // turn the request into a read of the player's disk.
+    if (!engine::isWebAddress(url)) {
         failWithoutRequest("the remote copy's address \"" + url +
                            "\" is not an http:// or https:// address");
         return;

@@ -31,6 +31,10 @@ void webRoutes(httplib::Server& server) {
     server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("file:///etc/hostname");
     });
+    server.Get("/nowhere", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;  // a redirect that names no place to go
+        res.set_content("stale body", "text/plain");
+    });
     server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(9u * 1024u * 1024u, 'x'), "application/octet-stream");
     });
@@ -62,10 +66,13 @@ TEST(WebTest, HttpAnswersAndFailuresTable) {
     } cases[] = {
         {server.url("/text"), true, "hello"},
         {server.url("/redirect"), true, "hello"},
+        // Schemes are case-insensitive: this is a web address, not a relative path.
+        {"HTTP" + server.url("/text").substr(4), true, "hello"},
         {server.url("/empty"), true, ""},
         {server.url("/missing"), false, "HTTP 404 Not Found"},
         {server.url("/teapot"), false, "HTTP 500 Internal Server Error"},
         {server.url("/loop"), false, "redirect"},
+        {server.url("/nowhere"), false, "HTTP 302: a redirect without a Location header"},
         {server.url("/big"), false, "larger than 8388608 bytes"},
         {server.url("/to-file"), false, ""},  // a redirect may not reach local files
         {"http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/x", false, "onnect"},
