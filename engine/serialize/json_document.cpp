@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -27,19 +28,122 @@ std::optional<std::string> readTextFile(const std::filesystem::path& file, std::
     return std::move(text).str();
 }
 
-std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
+namespace {
+
+using nlohmann::json;
+
+/// Builds the document from the parser's events and refuses a key that appears
+/// twice in one object. The parser alone would keep the last value; other readers
+/// keep the first or refuse the file, so such a document has no one meaning and is
+/// refused, as repeated XML attributes are.
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(json& root) : root_(root) {}
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(json::number_integer_t value) { return add(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return add(value); }
+    bool number_float(json::number_float_t value, const std::string&) { return add(value); }
+    bool string(json::string_t& value) { return add(std::move(value)); }
+    bool binary(json::binary_t& value) { return add(json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(json::string_t& name) {
+        Frame& object = open_.back();
+        if (object.value->contains(name)) {
+            error_ = where() + "the key '" + name + "' appears twice";
+            return false;
+        }
+        object.key = std::move(name);
+        slot_ = &(*object.value)[object.key];
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const json::exception& e) {
         // what() starts with "[json.exception.parse_error.101] "; the rest is the useful part.
         std::string_view what = e.what();
         if (const std::size_t close = what.find("] ");
             what.starts_with('[') && close != what.npos) {
             what.remove_prefix(close + 2);
         }
-        error = std::string(what);
-        return std::nullopt;
+        error_ = std::string(what);
+        return false;
     }
+
+    const std::string& error() const { return error_; }
+
+private:
+    struct Frame {
+        json* value = nullptr;
+        std::string key;  // an object's key being read
+    };
+
+    /// Puts `value` where the parser is: the root, the next array element or the slot
+    /// of the last key.
+    template <typename Value>
+    json* place(Value&& value) {
+        if (open_.empty()) {
+            root_ = json(std::forward<Value>(value));
+            return &root_;
+        }
+        json& parent = *open_.back().value;
+        if (parent.is_array()) {
+            parent.emplace_back(std::forward<Value>(value));
+            return &parent.back();
+        }
+        *slot_ = json(std::forward<Value>(value));
+        return slot_;
+    }
+    template <typename Value>
+    bool add(Value&& value) {
+        place(std::forward<Value>(value));
+        return true;
+    }
+    bool open(json&& container) {
+        open_.push_back({place(std::move(container)), {}});
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    /// "objects[2].components[0]: ", the object being read; empty at the root.
+    std::string where() const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+            const Frame& f = open_[i];
+            if (f.value->is_array())
+                path += "[" + std::to_string(f.value->size() - 1) + "]";
+            else
+                path += (path.empty() ? "" : ".") + f.key;
+        }
+        return path.empty() ? path : path + ": ";
+    }
+
+    json& root_;
+    std::vector<Frame> open_;
+    json* slot_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error) {
+    json document;
+    DocumentBuilder builder(document);
+    try {
+        if (json::sax_parse(text.begin(), text.end(), &builder)) return document;
+        error = builder.error();
+    } catch (const json::exception& e) {
+        builder.parse_error(0, {}, e);
+        error = builder.error();
+    }
+    return std::nullopt;
 }
 
 std::string describeJson(const nlohmann::json& value) {

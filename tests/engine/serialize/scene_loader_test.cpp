@@ -133,6 +133,9 @@ TEST_F(SerializeSceneTest, EachBadSceneLogsOneLineAndKeepsTheActiveScene) {
         {"[1, 2]", "expected an object, got [1,2]"},
         {R"({"objects": 5})", "field 'objects': expected an array, got 5"},
         {R"({"objects": [], "lights": []})", "field 'lights': unknown field"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "SerialProbe",
+            "count": 1, "speed": 2, "count": 3}]}]})",
+         "objects[1].components[0]: the key 'count' appears twice"},
         {R"({})", "field 'objects': missing"},
         // objects
         {R"({"objects": [3]})", "objects[0]: expected an object, got 3"},
