@@ -4,6 +4,7 @@
 #include "engine/headless/demo_behaviours.h"
 #include "engine/physics/physics_components.h"
 #include "engine/platform/memory_store.h"
+#include "engine/platform/passphrase_file.h"
 #include "engine/platform/sqlite_store.h"
 #include "engine/serialize/asset_loader.h"
 #include "engine/serialize/build_settings.h"
@@ -22,22 +23,6 @@ namespace {
 std::unique_ptr<Store> openStore(const std::filesystem::path& dataDir) {
     if (dataDir.empty()) return std::make_unique<MemoryStore>();
     return std::make_unique<SqliteStore>(dataDir / SqliteStore::kFileName);
-}
-
-/// The first line of `file`: a passphrase kept in a file never shows in the process list.
-std::optional<std::string> readPassphrase(const std::filesystem::path& file, std::string& error) {
-    std::optional<std::string> text = PlatformFiles::readText(file);
-    if (!text) {
-        error = file.string() + ": cannot read the passphrase file";
-        return std::nullopt;
-    }
-    std::string line = text->substr(0, text->find('\n'));
-    if (line.ends_with('\r')) line.pop_back();
-    if (line.empty()) {
-        error = file.string() + ": the passphrase file is empty";
-        return std::nullopt;
-    }
-    return line;
 }
 
 std::filesystem::path orDefault(const std::filesystem::path& chosen, const char* built) {
@@ -99,7 +84,7 @@ bool EngineHost::prepare(const GameSetup& setup) {
     appInfo_ = std::move(*info);
     appInfo_.platform = options_.platform.value_or(PlatformKind::Linux);
     if (!options_.passphraseFile.empty()) {
-        std::optional<std::string> passphrase = readPassphrase(options_.passphraseFile, error);
+        std::optional<std::string> passphrase = readPassphraseFile(options_.passphraseFile, error);
         if (!passphrase) {
             Log::error(error);
             return false;

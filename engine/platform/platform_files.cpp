@@ -47,6 +47,9 @@ std::vector<std::filesystem::path> PlatformFiles::listFiles(
 }
 
 std::optional<std::string> PlatformFiles::readText(const std::filesystem::path& file) {
+    // A folder opens as a stream that reads nothing: it is no text, not an empty one.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;

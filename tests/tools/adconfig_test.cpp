@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/headless/engine_host.h"
+#include "startup/string_cipher.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace {
@@ -99,6 +102,10 @@ TEST_F(AdconfigTest, FailuresSayWhatWentWrongAndWriteNothing) {
          "no passphrase: give --passphrase-file FILE or set ADCONFIG_PASSPHRASE"},
         {"a missing input", "encrypt " + files("none.xml", "out"), "S3cretPassPhrase", 2,
          "none.xml: cannot open"},
+        {"a folder as input", "encrypt " + folder.path().string() + " " + out, "S3cretPassPhrase",
+         2, "cannot open: a folder, not a file"},
+        {"an unknown command", "frobnicate " + files("plain.xml", "out"), nullptr, kRefused,
+         "unknown command \"frobnicate\""},
         // A passphrase on the command line shows in the process list: not an option.
         {"passphrase as an argument",
          "encrypt --passphrase S3cretPassPhrase " + files("plain.xml", "out"), nullptr, 109,
@@ -119,6 +126,24 @@ TEST_F(AdconfigTest, FailuresSayWhatWentWrongAndWriteNothing) {
         EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
         EXPECT_FALSE(std::filesystem::exists(folder / "out"));
     }
+}
+
+TEST_F(AdconfigTest, TheGameDeciphersWhatEncryptWroteWithTheSamePassphraseFile) {
+    // An editor may leave a second line (a note, a blank line with spaces) in the file.
+    const auto twoLines = folder.write("two-lines", "S3cretPassPhrase\r\nnote: rotate in May\n");
+    ::chmod(twoLines.c_str(), 0600);
+    const ToolRun encrypt = adconfig("encrypt --passphrase-file " + twoLines.string() + " " +
+                                     files("plain.xml", "enc"));
+    ASSERT_EQ(encrypt.exitCode, 0) << encrypt.out;
+
+    engine::HostOptions options;
+    options.contentDir = HR_CONTENT_DIR;
+    options.passphraseFile = twoLines;
+    engine::EngineHost game(options);
+    ASSERT_TRUE(game.prepare({}));
+    EXPECT_EQ(EncryptStringSample::StringCipher::Decrypt(contents(folder / "enc"),
+                                                         game.appInfo().cipherPassphrase),
+              plain);
 }
 
 TEST_F(AdconfigTest, ReadReportsWhatTheReaderSetAndWhereItStopped) {

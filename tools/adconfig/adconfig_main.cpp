@@ -37,6 +37,17 @@ int main(int argc, char** argv) {
     check->add_option("--reader", options.reader, "startup or client (default: both)")
         ->check(CLI::IsMember({"startup", "client"}));
     check->add_option("FILE", options.input, "Plain document")->required();
+    // The parser would only say that a subcommand is required.
+    const auto named = [&app](const std::string& name) {
+        return !app.get_subcommands([&name](const CLI::App* c) { return c->check_name(name); })
+                    .empty();
+    };
+    if (argc > 1 && argv[1][0] != '-' && !named(argv[1])) {
+        return app.exit(CLI::Error("UnknownCommand",
+                                   std::string("unknown command \"") + argv[1] +
+                                       "\": expected encrypt, decrypt, read or check",
+                                   CLI::ExitCodes::ExtrasError));
+    }
     CLI11_PARSE(app, argc, argv);
 
     const std::string command = app.get_subcommands().front()->get_name();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "tools/adconfig/tool_files.h"
+#include "engine/platform/passphrase_file.h"
 
 namespace adconfig {
 
@@ -19,22 +19,16 @@ void warnIfOthersCanRead(const std::string& file) {
     }
 }
 
-std::string withoutFinalLineBreak(std::string text) {
-    if (text.ends_with('\n')) text.pop_back();
-    if (text.ends_with('\r')) text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::optional<std::string> findPassphrase(const std::string& file, std::string& error) {
     std::string passphrase;
     if (!file.empty()) {
-        const std::optional<std::string> text = readWholeFile(file, error);
-        if (!text) return std::nullopt;
+        // The game's own reader: what this file enciphers, the game deciphers with it.
+        const std::optional<std::string> line = engine::readPassphraseFile(file, error);
+        if (!line) return std::nullopt;
         warnIfOthersCanRead(file);
-        passphrase = withoutFinalLineBreak(*text);
-        if (passphrase.empty()) error = file + ": the passphrase file is empty";
+        passphrase = *line;
     } else if (const char* fromEnvironment = std::getenv(kPassphraseVariable)) {
         passphrase = fromEnvironment;
         if (passphrase.empty()) error = std::string(kPassphraseVariable) + " is empty";

@@ -10,7 +10,7 @@ namespace adconfig {
 
 inline constexpr const char* kPassphraseVariable = "ADCONFIG_PASSPHRASE";
 
-/// The passphrase from `file` (one trailing line break dropped) when one is given,
+/// The passphrase from `file` (its first line, as the game reads it) when one is given,
 /// else from the environment; nullopt with `error` when there is none.
 std::optional<std::string> findPassphrase(const std::string& file, std::string& error);
 

@@ -13,6 +13,11 @@
 namespace adconfig {
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + ": cannot open: a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot open: " + std::strerror(errno);
