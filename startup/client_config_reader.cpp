@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/platform/store.h"
+#include "engine/platform/store_batch.h"
 #include "startup/ad_ids.h"
 #include "startup/config_record_reading.h"
 #include "startup/morrow_ads.h"
@@ -70,10 +71,19 @@ void readRecord(const ConfigDocument& document, const ConfigRecord& record, engi
 }  // namespace
 
 void ClientConfigReader::read(const ConfigDocument& document, engine::Store& store) {
-    for (const ConfigRecord& record : document.records()) readRecord(document, record, store);
+    // The switches and the StartApp identifier are saved as one group. What the
+    // records gave before a stop is still saved, as it would be one write at a time.
+    engine::StoreBatch batch(store);
+    try {
+        for (const ConfigRecord& record : document.records()) readRecord(document, record, batch);
+    } catch (const ConfigError&) {
+        batch.commit();
+        throw;
+    }
     // Only a value some record has given is stored: with none, the entry the
     // saved game already holds stays as it was.
-    if (AdIDs::StartAppID) store.setString(StoreKeys::kStartAppId, *AdIDs::StartAppID);
+    if (AdIDs::StartAppID) batch.setString(StoreKeys::kStartAppId, *AdIDs::StartAppID);
+    batch.commit();
 }
 
 }  // namespace PelAdSdk

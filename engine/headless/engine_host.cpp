@@ -59,6 +59,13 @@ EngineHost::~EngineHost() {
 }
 
 bool EngineHost::prepare(const GameSetup& setup) {
+    // Two copies writing one saved game would undo each other's progress.
+    if (const auto* disk = dynamic_cast<const SqliteStore*>(store_.get());
+        disk && disk->heldByAnotherCopy()) {
+        Log::error("another copy of the game is running with the saved game in " +
+                   options_.dataDir.string() + "; this copy leaves");
+        return false;
+    }
     registerUiComponents();
     registerVisualComponents();
     registerDemoComponents();

@@ -43,7 +43,8 @@ public:
     explicit EngineHost(HostOptions options);
     ~EngineHost();
 
-    /// Reads the build order and sets up the loader; false (logged) when the content is unusable.
+    /// Reads the build order and sets up the loader; false (logged) when the content is
+    /// unusable or another copy of the game has the saved game open.
     bool prepare(const GameSetup& setup);
     /// Loads `scene` (a name, or empty for the first scene of the build order).
     bool loadStartScene(const std::string& scene);

@@ -9,8 +9,9 @@ std::int32_t MemoryStore::getInt(std::string_view key, std::int32_t fallback) co
     return v ? *v : fallback;
 }
 
-void MemoryStore::setInt(std::string_view key, std::int32_t value) {
+bool MemoryStore::setInt(std::string_view key, std::int32_t value) {
     entries_.insert_or_assign(std::string(key), value);
+    return true;
 }
 
 std::string MemoryStore::getString(std::string_view key, std::string_view fallback) const {
@@ -20,17 +21,19 @@ std::string MemoryStore::getString(std::string_view key, std::string_view fallba
     return v ? *v : std::string(fallback);
 }
 
-void MemoryStore::setString(std::string_view key, std::string_view value) {
+bool MemoryStore::setString(std::string_view key, std::string_view value) {
     entries_.insert_or_assign(std::string(key), std::string(value));
+    return true;
 }
 
 bool MemoryStore::hasKey(std::string_view key) const {
     return entries_.contains(key);
 }
 
-void MemoryStore::deleteKey(std::string_view key) {
+bool MemoryStore::deleteKey(std::string_view key) {
     const auto it = entries_.find(key);
     if (it != entries_.end()) entries_.erase(it);
+    return true;
 }
 
 }  // namespace engine

@@ -13,11 +13,11 @@ namespace engine {
 class MemoryStore final : public Store {
 public:
     std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
-    void setInt(std::string_view key, std::int32_t value) override;
+    bool setInt(std::string_view key, std::int32_t value) override;
     std::string getString(std::string_view key, std::string_view fallback = "") const override;
-    void setString(std::string_view key, std::string_view value) override;
+    bool setString(std::string_view key, std::string_view value) override;
     bool hasKey(std::string_view key) const override;
-    void deleteKey(std::string_view key) override;
+    bool deleteKey(std::string_view key) override;
 
 private:
     std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> entries_;

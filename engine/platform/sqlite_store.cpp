@@ -1,8 +1,12 @@
 #include "engine/platform/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -28,6 +32,26 @@ constexpr const char* kUpsert =
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
 constexpr const char* kInMemory = ":memory:";
+
+/// How far the file can be used: normally; read through SQLite's locks; or read as a
+/// file nobody changes (when not even the lock companions can be made).
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+/// The "file:" address of `path` that opens it as a file nobody changes.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
 
 struct OpenError {
     std::string message;
@@ -101,17 +125,19 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 class SqliteStore::Connection {
 public:
     /// Opens the database at `location` (a path or ":memory:"), or nullptr with `error`.
-    static std::unique_ptr<Connection> open(const std::string& location, OpenError& error) {
-        auto connection = std::unique_ptr<Connection>(new Connection(location));
+    static std::unique_ptr<Connection> open(const std::string& location, Access access,
+                                            OpenError& error) {
+        auto connection = std::unique_ptr<Connection>(new Connection(location, access));
         if (!connection->setUp(error)) return nullptr;
         return connection;
     }
 
     /// The fallback when the file cannot be used: the run goes on without saving.
     static std::unique_ptr<Connection> openInMemory(const std::string& why) {
-        Log::error("store: " + why + "; this run keeps the saved game in memory only");
+        if (!why.empty())
+            Log::error("store: " + why + "; this run keeps the saved game in memory only");
         OpenError ignored;
-        return open(kInMemory, ignored);
+        return open(kInMemory, Access::ReadWrite, ignored);
     }
 
     ~Connection() {
@@ -120,6 +146,7 @@ public:
     }
 
     bool inMemory() const { return location_ == kInMemory; }
+    bool writable() const { return access_ == Access::ReadWrite; }
 
     /// Runs `use(statement)` on the row of `key`, if it has one.
     template <class Use>
@@ -134,34 +161,59 @@ public:
         }
     }
 
+    /// False when the write failed (logged, except on a read-only file, which said so
+    /// when it opened).
     template <class Bind>
-    void write(std::string_view key, Bind bindValue) {
+    bool write(std::string_view key, Bind bindValue) {
+        if (!writable()) return false;
         StatementUse guard(upsert_);
         bindKey(upsert_, key);
         bindValue(upsert_);
-        if (sqlite3_step(upsert_) != SQLITE_DONE) report("writing", key);
+        return succeeded(sqlite3_step(upsert_), "writing", key);
     }
 
-    void remove(std::string_view key) {
+    bool remove(std::string_view key) {
+        if (!writable()) return false;
         StatementUse guard(delete_);
         bindKey(delete_, key);
-        if (sqlite3_step(delete_) != SQLITE_DONE) report("deleting", key);
+        return succeeded(sqlite3_step(delete_), "deleting", key);
+    }
+
+    /// Runs `writes()` inside one transaction: committed when it returns true, else
+    /// rolled back.
+    template <class Writes>
+    bool together(Writes writes) {
+        if (!writable()) return false;
+        if (!succeeded(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                       "starting a group of writes", {}))
+            return false;
+        if (writes() && succeeded(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr),
+                                  "committing a group of writes", {}))
+            return true;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
 
 private:
-    explicit Connection(std::string location) : location_(std::move(location)) {}
+    Connection(std::string location, Access access)
+        : location_(std::move(location)), access_(access) {}
 
     bool setUp(OpenError& error) {
-        constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        int rc = sqlite3_open_v2(location_.c_str(), &db_, kFlags, nullptr);
+        int rc = openDatabase();
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
-            // Another copy of the game may be writing: wait for its lock rather than fail.
+            // An outside tool may be reading or writing: wait a moment for its lock.
             sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
-            rc = configure();
+            // SQLite quietly opens a file it may not write for reading only.
+            if (writable() && sqlite3_db_readonly(db_, "main") == 1) {
+                error.message = "the file is read-only";
+                return false;
+            }
+            if (writable()) rc = configure();
         }
         if (rc == SQLITE_OK) rc = checkPages(error);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && writable())
+            rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = prepare(kSelect, select_);
         if (rc == SQLITE_OK) rc = prepare(kUpsert, upsert_);
         if (rc == SQLITE_OK) rc = prepare(kDelete, delete_);
@@ -169,6 +221,23 @@ private:
         if (error.message.empty()) error.message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         error.damaged = error.damaged || isDamage(rc);
         return false;
+    }
+
+    int openDatabase() {
+        switch (access_) {
+            case Access::ReadWrite:
+                return sqlite3_open_v2(
+                    location_.c_str(), &db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+            case Access::ReadOnly:
+                return sqlite3_open_v2(location_.c_str(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            case Access::Immutable:
+                return sqlite3_open_v2(immutableUri(location_).c_str(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+        }
+        return SQLITE_MISUSE;
     }
 
     int configure() {
@@ -213,16 +282,55 @@ private:
         sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     }
 
+    bool succeeded(int rc, const char* what, std::string_view key) const {
+        if (rc == SQLITE_DONE || rc == SQLITE_OK) return true;
+        report(what, key);
+        return false;
+    }
+
     void report(const char* what, std::string_view key) const {
-        Log::error("store: " + std::string(what) + " '" + std::string(key) + "' in " + location_ +
+        const std::string subject = key.empty() ? "" : " '" + std::string(key) + "'";
+        Log::error("store: " + std::string(what) + subject + " in " + location_ +
                    " failed: " + sqlite3_errmsg(db_));
     }
 
     std::string location_;
+    Access access_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+};
+
+/// An advisory lock on "<file>.lock", held while the store is open, so a second
+/// copy of the game finds the saved game in use. A separate file: moving a damaged
+/// store aside does not move the lock, and SQLite's own locks are left alone.
+class SqliteStore::CopyLock {
+public:
+    enum class Outcome { Held, HeldElsewhere, Unavailable };
+
+    explicit CopyLock(const std::filesystem::path& store) {
+        const std::string path = store.string() + ".lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A read-only folder may still hold the lock file of an earlier run.
+        if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return;  // nothing to lock with; a read-only store cannot clash
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            outcome_ = Outcome::Held;
+        else if (errno == EWOULDBLOCK)
+            outcome_ = Outcome::HeldElsewhere;
+    }
+    ~CopyLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    CopyLock(const CopyLock&) = delete;
+    CopyLock& operator=(const CopyLock&) = delete;
+
+    Outcome outcome() const { return outcome_; }
+
+private:
+    int fd_ = -1;
+    Outcome outcome_ = Outcome::Unavailable;
 };
 
 SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
@@ -233,9 +341,33 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
                                        ec.message());
         return;
     }
+    lock_ = std::make_unique<CopyLock>(file_);
+    if (lock_->outcome() == CopyLock::Outcome::HeldElsewhere) {
+        // The other copy's saved game stays as it is; the caller decides what to say.
+        heldElsewhere_ = true;
+        db_ = Connection::openInMemory("");
+        return;
+    }
+    openFile();
+}
+
+void SqliteStore::openFile() {
     OpenError error;
-    db_ = Connection::open(file_.string(), error);
+    db_ = Connection::open(file_.string(), Access::ReadWrite, error);
     if (db_) return;
+    std::error_code ec;
+    if (!error.damaged && std::filesystem::exists(file_, ec)) {
+        // It cannot be written (a read-only folder or file): the saved game is still
+        // shown, and nothing of it can be lost.
+        OpenError readError;
+        db_ = Connection::open(file_.string(), Access::ReadOnly, readError);
+        if (!db_) db_ = Connection::open(file_.string(), Access::Immutable, readError);
+        if (db_) {
+            Log::warning("store: cannot write " + file_.string() + " (" + error.message +
+                         "); this run shows the saved game but cannot save");
+            return;
+        }
+    }
     if (!error.damaged) {
         db_ = Connection::openInMemory("cannot open " + file_.string() + ": " + error.message);
         return;
@@ -250,7 +382,7 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
     Log::warning("store: " + file_.string() + " is damaged (" + error.message + "); moved it to " +
                  aside->string() + " and started a fresh store");
     OpenError retryError;
-    db_ = Connection::open(file_.string(), retryError);
+    db_ = Connection::open(file_.string(), Access::ReadWrite, retryError);
     if (!db_)
         db_ = Connection::openInMemory("cannot create a fresh " + file_.string() + ": " +
                                        retryError.message);
@@ -260,6 +392,10 @@ SqliteStore::~SqliteStore() = default;
 
 bool SqliteStore::persistent() const {
     return !db_->inMemory();
+}
+
+bool SqliteStore::writable() const {
+    return db_->writable();
 }
 
 std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) const {
@@ -276,8 +412,8 @@ std::int32_t SqliteStore::getInt(std::string_view key, std::int32_t fallback) co
     return result;
 }
 
-void SqliteStore::setInt(std::string_view key, std::int32_t value) {
-    db_->write(key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });
+bool SqliteStore::setInt(std::string_view key, std::int32_t value) {
+    return db_->write(key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });
 }
 
 std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
@@ -291,8 +427,8 @@ std::string SqliteStore::getString(std::string_view key, std::string_view fallba
     return result;
 }
 
-void SqliteStore::setString(std::string_view key, std::string_view value) {
-    db_->write(key, [value](sqlite3_stmt* s) {
+bool SqliteStore::setString(std::string_view key, std::string_view value) {
+    return db_->write(key, [value](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     });
 }
@@ -303,8 +439,15 @@ bool SqliteStore::hasKey(std::string_view key) const {
     return found;
 }
 
-void SqliteStore::deleteKey(std::string_view key) {
-    db_->remove(key);
+bool SqliteStore::deleteKey(std::string_view key) {
+    return db_->remove(key);
+}
+
+bool SqliteStore::writeTogether(std::span<const StoreWrite> writes) {
+    return db_->together([&] {
+        return std::all_of(writes.begin(), writes.end(),
+                           [this](const StoreWrite& w) { return writeOne(w); });
+    });
 }
 
 }  // namespace engine

@@ -56,6 +56,51 @@ TEST_F(ClientConfigReaderTest, ACompleteRecordFillsTheHoldersAndTheStore) {
     EXPECT_EQ(store.getString("StartAppID"), "ZZStartApp");
 }
 
+/// Counts the groups of writes it is given, and the writes made outside a group.
+struct GroupCountingStore final : engine::Store {
+    engine::MemoryStore entries;
+    std::vector<std::size_t> groups;  // the size of each group
+    int single = 0;
+    bool inGroup = false;
+
+    std::int32_t getInt(std::string_view k, std::int32_t f) const override {
+        return entries.getInt(k, f);
+    }
+    std::string getString(std::string_view k, std::string_view f) const override {
+        return entries.getString(k, f);
+    }
+    bool hasKey(std::string_view k) const override { return entries.hasKey(k); }
+    bool setInt(std::string_view k, std::int32_t v) override {
+        single += !inGroup;
+        return entries.setInt(k, v);
+    }
+    bool setString(std::string_view k, std::string_view v) override {
+        single += !inGroup;
+        return entries.setString(k, v);
+    }
+    bool deleteKey(std::string_view k) override {
+        single += !inGroup;
+        return entries.deleteKey(k);
+    }
+    bool writeTogether(std::span<const engine::StoreWrite> writes) override {
+        groups.push_back(writes.size());
+        inGroup = true;
+        const bool saved = Store::writeTogether(writes);
+        inGroup = false;
+        return saved;
+    }
+};
+
+TEST_F(ClientConfigReaderTest, ItsStoreWritesAreSavedAsOneGroup) {
+    GroupCountingStore counting;
+    ClientConfigReader::read(ConfigDocument::parse(document({completeRecord()}),
+                                                   DoctypeRule::IgnoreDefinitions, "remote copy"),
+                             counting);
+    EXPECT_EQ(counting.groups, std::vector<std::size_t>{3});
+    EXPECT_EQ(counting.single, 0);
+    EXPECT_EQ(counting.entries.getString("StartAppID"), "ZZStartApp");
+}
+
 TEST_F(ClientConfigReaderTest, LaterRecordsWinPerAttributeAndMissingOptionalsKeepTheirValue) {
     Record first = with(completeRecord(), "ShowNewVersionDialog", "1");
     Record second =

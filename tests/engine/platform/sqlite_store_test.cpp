@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <thread>
@@ -188,6 +190,100 @@ TEST(SqliteStoreTest, AWriteWaitsWhileAnotherCopyHoldsTheLock) {
     EXPECT_TRUE(Log::linesSince(mark).empty()) << "and did not fail";
     EXPECT_EQ(store.getInt("cashin"), 10);
     EXPECT_EQ(store.getInt("compare"), 5);
+}
+
+TEST(SqliteStoreTest, GroupedWritesAreSavedTogether) {
+    TempFolder folder;
+    const auto file = folder / "store.sqlite3";
+    const StoreWrite group[] = {
+        {"EnableDelayForbuttonsOnDialogs", 1},
+        {"StartAppID", std::string("200000000")},
+        {"old", std::monostate{}},
+    };
+    {
+        SqliteStore store(file);
+        store.setInt("old", 3);
+        EXPECT_TRUE(store.writeTogether(group));
+    }
+    SqliteStore reopened(file);
+    EXPECT_EQ(reopened.getInt("EnableDelayForbuttonsOnDialogs"), 1);
+    EXPECT_EQ(reopened.getString("StartAppID"), "200000000");
+    EXPECT_FALSE(reopened.hasKey("old"));
+}
+
+TEST(SqliteStoreTest, AWriteThatFindsTheFileLockedTooLongFailsAndSaysSo) {
+    TempFolder folder;
+    const auto file = folder / "store.sqlite3";
+    SqliteStore store(file);
+    sqlite3* tool = nullptr;  // an outside tool that never lets go in time
+    ASSERT_EQ(sqlite3_open(file.c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const std::uint64_t mark = Log::lastSerial();
+    const StoreWrite group[] = {{"a", 1}, {"b", 2}};
+    EXPECT_FALSE(store.setInt("cashin", 10));
+    EXPECT_FALSE(store.writeTogether(group));
+    EXPECT_EQ(Log::linesSince(mark).size(), 2u) << "each failure is logged";
+    sqlite3_exec(tool, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(tool);
+    EXPECT_FALSE(store.hasKey("cashin"));
+    EXPECT_FALSE(store.hasKey("a")) << "none of the group";
+    EXPECT_TRUE(store.setInt("cashin", 10)) << "and the next write goes through";
+}
+
+TEST(SqliteStoreTest, ASecondCopyFindsTheStoreInUseAndLeavesItAlone) {
+    TempFolder folder;
+    const auto file = folder / "store.sqlite3";
+    auto first = std::make_unique<SqliteStore>(file);
+    first->setInt("level_number", 4);
+    {
+        SqliteStore second(file);
+        EXPECT_TRUE(second.heldByAnotherCopy());
+        EXPECT_FALSE(first->heldByAnotherCopy());
+        second.setInt("level_number", 1);
+        EXPECT_EQ(first->getInt("level_number"), 4) << "the second copy never wrote the file";
+    }
+    first.reset();
+    SqliteStore later(file);
+    EXPECT_FALSE(later.heldByAnotherCopy()) << "the lock goes with the store";
+    EXPECT_EQ(later.getInt("level_number"), 4);
+}
+
+/// Runs `check` in a child process as an ordinary user (root writes anywhere, so a
+/// read-only folder only holds for others); true when it returned true.
+bool runAsOrdinaryUser(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SqliteStoreTest, AReadOnlyFolderStillShowsTheSavedGame) {
+    TempFolder folder;
+    const auto data = folder / "data";
+    const auto file = data / "store.sqlite3";
+    {
+        SqliteStore store(file);
+        store.setInt("cashin", 7);
+    }
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(data, std::filesystem::perms(0555));
+    const std::string before = fileBytes(file);
+    const bool shown = runAsOrdinaryUser([&file] {
+        SqliteStore store(file);
+        const bool ok = store.persistent() && !store.writable() && store.getInt("cashin") == 7 &&
+                        !store.setInt("cashin", 8) && store.getInt("cashin") == 7;
+        if (!ok) std::fprintf(stderr, "read-only store: cashin %d\n", store.getInt("cashin"));
+        return ok;
+    });
+    std::filesystem::permissions(data, std::filesystem::perms(0755));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(fileBytes(file), before) << "nothing of it changed";
 }
 
 TEST(SqliteStoreTest, AKilledWriterLosesNoCompletedWrite) {
