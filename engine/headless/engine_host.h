@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/headless/script_extensions.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_info.h"
 #include "engine/platform/input.h"
@@ -56,6 +57,8 @@ public:
     PlatformFiles& files() { return *files_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
+    /// Commands and print topics the game adds to scripts (registered in its setup).
+    ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
 
 private:
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<PlatformFiles> files_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
+    ScriptExtensions scriptExtensions_;
 };
 
 }  // namespace engine

@@ -21,6 +21,9 @@
 //        scene | timescale | volume
 // PATH: object names from the scene root joined by "/".
 //
+// The game may add commands and print topics (ScriptExtensions); they are looked up
+// when a word is not one of the runner's own.
+//
 // The result is 0 when every expect held, 1 when one failed (each failure names its
 // line and both values) and 2 for a script error, which also ends the run.
 
@@ -32,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/script_extensions.h"
 #include "engine/headless/script_tokens.h"
 
 namespace engine {
@@ -48,7 +52,8 @@ public:
     enum class FrameClock { Simulated, Realtime };
 
     ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds,
-                 FrameClock clock = FrameClock::Simulated);
+                 FrameClock clock = FrameClock::Simulated,
+                 const ScriptExtensions* extensions = nullptr);
 
     /// Runs every line of `script`; `label` names it in messages.
     Result run(std::string_view script, std::string_view label);
@@ -56,6 +61,7 @@ public:
 
 private:
     struct Failure {};  // thrown for a script error; the message is already printed
+    class Call;         // what a game-registered command sees of this runner
 
     void stepFrame();
     void runLine(const std::vector<ScriptToken>& words);
@@ -70,6 +76,8 @@ private:
     void setKey(const std::vector<ScriptToken>& words);
     void print(const std::vector<ScriptToken>& words);
     void expect(const std::vector<ScriptToken>& words);
+    void runExtension(const ScriptExtensions::Handler& handler,
+                      const std::vector<ScriptToken>& words);
 
     /// Evaluates a query starting at words[first]; returns the value and the index after it.
     nlohmann::json query(const std::vector<ScriptToken>& words, std::size_t first,
@@ -84,6 +92,7 @@ private:
     std::ostream& out_;
     double frameSeconds_;
     FrameClock clock_;
+    const ScriptExtensions* extensions_;
     std::chrono::steady_clock::time_point lastFrame_;
     std::string label_;
     std::size_t lineNumber_ = 0;

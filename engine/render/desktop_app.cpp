@@ -140,7 +140,8 @@ public:
 
     /// A script first, then real frames until the screenshot frame if it is still ahead.
     int runScript(const std::filesystem::path& script) {
-        ScriptRunner runner(host_.runtime(), host_.store(), out_, options_.frameSeconds);
+        ScriptRunner runner(host_.runtime(), host_.store(), out_, options_.frameSeconds,
+                            ScriptRunner::FrameClock::Simulated, &host_.scriptExtensions());
         const int result = runner.runFile(script.string());
         while (!quit_ && options_.screenshot && !done()) step(options_.frameSeconds);
         return exitCode_ != 0 ? exitCode_ : result;
