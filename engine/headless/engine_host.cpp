@@ -50,6 +50,7 @@ EngineHost::EngineHost(HostOptions options)
     physics_ = std::make_unique<PhysicsWorld>();
     physics_->install(*runtime_);
     runtime_->provide<Input>(&input_);
+    runtime_->provide<Links>(&links_);
     runtime_->hooks().pollInput = [input = &input_] { input->beginFrame(); };
 }
 

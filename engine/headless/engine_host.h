@@ -10,9 +10,11 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/headless/script_extensions.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_info.h"
 #include "engine/platform/input.h"
+#include "engine/platform/links.h"
 #include "engine/platform/platform_files.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/store.h"
@@ -57,6 +59,9 @@ public:
     PlatformFiles& files() { return *files_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
+    Links& links() { return links_; }
+    /// Commands and print topics the game adds to scripts (registered in its setup).
+    ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
 
 private:
@@ -69,6 +74,8 @@ private:
     std::unique_ptr<PlatformFiles> files_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
+    Links links_;
+    ScriptExtensions scriptExtensions_;
 };
 
 }  // namespace engine
