@@ -14,7 +14,9 @@
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app{"Haul Road, a truck-delivery game"};
     engine::HeadlessOptions options;
     options.host.contentDir = engine::defaultContentDir();
@@ -93,4 +95,19 @@ int main(int argc, char** argv) {
         std::cerr << "haulroad: no display available; running headless\n";
     }
     return engine::runHeadless(options, registerGame, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing the player or a maker gives the program ends it with an exception:
+    // the failure is said, and the exit code is the one for an error.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "haulroad: error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "haulroad: error: an unknown failure\n";
+    }
+    return 2;
 }

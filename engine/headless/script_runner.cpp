@@ -1,5 +1,7 @@
 #include "engine/headless/script_runner.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -26,12 +28,51 @@ using json = nlohmann::json;
 // A wait ends when its clock is this close to the target, so summed frame times
 // that round just below it do not cost a whole extra frame.
 constexpr double kClockTolerance = 1e-7;
-// No wait may run longer than this many frames (a time scale of 0.0001 still fits).
-constexpr std::uint64_t kMaxWaitFrames = 50'000'000;
 constexpr double kApproxTolerance = 1e-3;
+// Arrays and objects in a script value nest at most this deep: comparing and
+// printing them recurses.
+constexpr int kMaxValueDepth = 64;
+
+/// JSON text that never throws: bytes that are not UTF-8 show as U+FFFD.
+std::string dumped(const json& v) {
+    return v.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 std::string show(const json& v) {
-    return v.is_string() ? "\"" + v.get<std::string>() + "\"" : v.dump();
+    return v.is_string() ? "\"" + dumped(json(v.get<std::string>())).substr(1) : dumped(v);
+}
+
+/// The words from `first` on as one JSON text, quoted words as JSON strings.
+std::string scriptValueText(const std::vector<ScriptToken>& words, std::size_t first) {
+    std::string text;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (!text.empty()) text += ' ';
+        text += words[i].quoted ? dumped(json(words[i].text)) : words[i].text;
+    }
+    return text;
+}
+
+/// How deep `[` and `{` nest in JSON text, outside of strings.
+int nestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 bool numeric(const json& v) {
@@ -117,15 +158,26 @@ ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view
     try {
         while (std::getline(lines, line)) {
             ++lineNumber_;
-            std::string error;
-            const auto words = tokenizeScriptLine(line, error);
-            if (!words) fail(error);
-            if (!words->empty()) runLine(*words);
+            runLineText(line);
         }
     } catch (const Failure&) {
         return ScriptError;
     }
     return anyExpectFailed_ ? ExpectFailed : Passed;
+}
+
+void ScriptRunner::runLineText(const std::string& line) {
+    try {
+        std::string error;
+        const auto words = tokenizeScriptLine(line, error);
+        if (!words) fail(error);
+        if (!words->empty()) runLine(*words);
+    } catch (const Failure&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever broke on the way, the script ends here, with its line named.
+        fail(std::string("this line could not run: ") + e.what());
+    }
 }
 
 void ScriptRunner::runLine(const std::vector<ScriptToken>& words) {
@@ -177,8 +229,15 @@ void ScriptRunner::loadScene(const std::vector<ScriptToken>& words) {
     const std::string& target = words[1].text;
     const bool isIndex = !words[1].quoted && !target.empty() &&
                          target.find_first_not_of("0123456789") == std::string::npos;
-    const bool loaded = isIndex ? runtime_.scenes().loadSceneNow(std::stoi(target))
-                                : runtime_.scenes().loadSceneNow(target);
+    int index = 0;
+    if (isIndex) {
+        const auto [end, error] =
+            std::from_chars(target.data(), target.data() + target.size(), index);
+        if (error != std::errc() || end != target.data() + target.size())
+            fail("scene index " + target + " is out of range");
+    }
+    const bool loaded =
+        isIndex ? runtime_.scenes().loadSceneNow(index) : runtime_.scenes().loadSceneNow(target);
     if (!loaded) fail("scene '" + target + "' did not load");
 }
 
@@ -186,6 +245,8 @@ void ScriptRunner::runFrames(const std::vector<ScriptToken>& words) {
     need(words, 2, "frames N");
     const double n = number(words[1]);
     if (n < 0 || n != std::floor(n)) fail("frames needs a whole number of frames");
+    if (n > static_cast<double>(frameLimit_))
+        fail("frames: at most " + std::to_string(frameLimit_) + " frames at a time");
     for (double i = 0; i < n; ++i) stepFrame();
 }
 
@@ -193,13 +254,17 @@ void ScriptRunner::waitGameTime(const std::vector<ScriptToken>& words) {
     need(words, 2, "wait SECONDS");
     const double seconds = number(words[1]);
     if (seconds < 0) fail("wait needs a time of 0 or more seconds");
+    // Said at once when the frames it needs are known to be too many.
+    const double scale = runtime_.time().timeScale();
+    if (scale > 0 && seconds / (frameSeconds_ * scale) > static_cast<double>(frameLimit_))
+        fail("wait: game time is passing too slowly to finish");
     const double until = runtime_.time().time() + seconds;
     std::uint64_t frames = 0;
     while (runtime_.time().time() + kClockTolerance < until) {
         if (runtime_.time().timeScale() == 0.0f) {
             fail("wait: the time scale is 0, so game time does not pass (use realwait or frames)");
         }
-        if (++frames > kMaxWaitFrames) fail("wait: game time is passing too slowly to finish");
+        if (++frames > frameLimit_) fail("wait: game time is passing too slowly to finish");
         stepFrame();
     }
 }
@@ -208,8 +273,14 @@ void ScriptRunner::waitRealTime(const std::vector<ScriptToken>& words) {
     need(words, 2, "realwait SECONDS");
     const double seconds = number(words[1]);
     if (seconds < 0) fail("realwait needs a time of 0 or more seconds");
+    if (seconds / frameSeconds_ > static_cast<double>(frameLimit_))
+        fail("realwait: the time is too long to wait for");
     const double until = runtime_.time().realtimeSinceStartup() + seconds;
-    while (runtime_.time().realtimeSinceStartup() + kClockTolerance < until) stepFrame();
+    std::uint64_t frames = 0;
+    while (runtime_.time().realtimeSinceStartup() + kClockTolerance < until) {
+        if (++frames > frameLimit_) fail("realwait: the time is too long to wait for");
+        stepFrame();
+    }
 }
 
 void ScriptRunner::pointer(const std::string& command, const std::vector<ScriptToken>& words) {
@@ -243,14 +314,15 @@ void ScriptRunner::setField(const std::vector<ScriptToken>& words) {
     need(words, 4, "set PATH Component.field VALUE");
     GameObject& object = objectAt(words[1].text);
     std::string error;
-    if (!writeField(object, words[2].text, parseScriptValue(words, 3), error)) fail(error);
+    if (!writeField(object, words[2].text, checkedValue(words, 3), error)) fail(error);
 }
 
 void ScriptRunner::setAxis(const std::vector<ScriptToken>& words) {
     need(words, 3, "axis NAME VALUE");
     Input* input = runtime_.service<Input>();
     if (!input) fail("this run has no input service");
-    input->setAxis(words[1].text, static_cast<float>(number(words[2])));
+    // The axis saturates at ±1; clamping first keeps any number a float.
+    input->setAxis(words[1].text, static_cast<float>(std::clamp(number(words[2]), -1.0, 1.0)));
 }
 
 void ScriptRunner::setKey(const std::vector<ScriptToken>& words) {
@@ -272,9 +344,10 @@ void ScriptRunner::writeStore(const std::vector<ScriptToken>& words) {
         const double v = number(words[3]);
         if (v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
             fail("store int needs a 32-bit whole number");
-        store_.setInt(key, static_cast<std::int32_t>(v));
+        if (!store_.setInt(key, static_cast<std::int32_t>(v)))
+            fail("store: '" + key + "' could not be saved");
     } else if (kind == "string") {
-        store_.setString(key, words[3].text);
+        if (!store_.setString(key, words[3].text)) fail("store: '" + key + "' could not be saved");
     } else {
         fail("store takes int or string, not '" + kind + "'");
     }
@@ -320,7 +393,7 @@ void ScriptRunner::expect(const std::vector<ScriptToken>& words) {
     const json actual = query(words, 1, next);
     if (next + 2 > words.size()) fail("expect needs an operator and a value after the query");
     const std::string& op = words[next].text;
-    const json expected = parseScriptValue(words, next + 1);
+    const json expected = checkedValue(words, next + 1);
     std::string error;
     const bool held = compareScriptValues(actual, op, expected, error);
     if (!error.empty()) fail(error);
@@ -391,24 +464,24 @@ void ScriptRunner::need(const std::vector<ScriptToken>& words, std::size_t count
 }
 
 double ScriptRunner::number(const ScriptToken& word) {
-    try {
-        std::size_t used = 0;
-        const double v = std::stod(word.text, &used);
-        if (used == word.text.size() && std::isfinite(v)) return v;
-    } catch (const std::exception&) {
-    }
-    fail("'" + word.text + "' is not a number");
+    const std::string& text = word.text;
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(v)) return v;
+    fail("'" + text + "' is not a number");
+}
+
+json ScriptRunner::checkedValue(const std::vector<ScriptToken>& words, std::size_t first) {
+    if (nestingDepth(scriptValueText(words, first)) > kMaxValueDepth)
+        fail("values nest at most " + std::to_string(kMaxValueDepth) + " deep");
+    return parseScriptValue(words, first);
 }
 
 // ---- values -----------------------------------------------------------------------------
 
 json parseScriptValue(const std::vector<ScriptToken>& words, std::size_t first) {
     if (first + 1 == words.size() && words[first].quoted) return words[first].text;
-    std::string text;
-    for (std::size_t i = first; i < words.size(); ++i) {
-        if (!text.empty()) text += ' ';
-        text += words[i].quoted ? json(words[i].text).dump() : words[i].text;
-    }
+    const std::string text = scriptValueText(words, first);
     json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return text;
     return parsed;

@@ -26,8 +26,15 @@
 // The game may add commands and print topics (ScriptExtensions); they are looked up
 // when a word is not one of the runner's own.
 //
+// Numbers are plain decimals (no hex, no inf). One `frames`, `wait` or `realwait`
+// line runs at most kMaxFramesPerLine frames (a wait at a time scale of 0.0001 still
+// fits); script values nest at most 64 deep; a `store` write that is not saved is a
+// script error.
+//
 // The result is 0 when every expect held, 1 when one failed (each failure names its
-// line and both values) and 2 for a script error, which also ends the run.
+// line and both values) and 2 for a script error, which also ends the run. Nothing
+// a script holds makes the runner throw or crash: any other failure of a line is a
+// script error naming that line.
 
 #include <chrono>
 #include <cstdint>
@@ -57,9 +64,14 @@ public:
                  FrameClock clock = FrameClock::Simulated,
                  const ScriptExtensions* extensions = nullptr);
 
+    /// No `frames`, `wait` or `realwait` line runs more frames than this.
+    static constexpr std::uint64_t kMaxFramesPerLine = 50'000'000;
+
     /// Runs every line of `script`; `label` names it in messages.
     Result run(std::string_view script, std::string_view label);
     Result runFile(const std::string& path);
+    /// Lowers the frames one line may run (kMaxFramesPerLine by default).
+    void setFrameLimit(std::uint64_t frames) { frameLimit_ = frames; }
 
 private:
     struct Failure {};  // thrown for a script error; the message is already printed
@@ -89,6 +101,10 @@ private:
     [[noreturn]] void fail(const std::string& message);
     void need(const std::vector<ScriptToken>& words, std::size_t count, const char* usage);
     double number(const ScriptToken& word);
+    /// parseScriptValue, refusing values nested too deep to compare or print.
+    nlohmann::json checkedValue(const std::vector<ScriptToken>& words, std::size_t first);
+    /// Runs one line; any error ends the script naming the line.
+    void runLineText(const std::string& line);
 
     Runtime& runtime_;
     Store& store_;
@@ -101,6 +117,7 @@ private:
     std::size_t lineNumber_ = 0;
     std::uint64_t logMark_ = 0;
     bool anyExpectFailed_ = false;
+    std::uint64_t frameLimit_ = kMaxFramesPerLine;
 };
 
 /// Parses an expected value as written in a script: JSON when it is JSON, else the text.

@@ -16,7 +16,9 @@
 
 #include "tools/adconfig/adconfig_commands.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app{"Prepares Haul Road's advertising configuration documents"};
     app.require_subcommand(1);
     adconfig::CommandOptions options;
@@ -52,4 +54,19 @@ int main(int argc, char** argv) {
 
     const std::string command = app.get_subcommands().front()->get_name();
     return adconfig::runCommand(command, options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing the player or a maker gives the program ends it with an exception:
+    // the failure is said, and the exit code is the one for an error.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "adconfig: error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "adconfig: error: an unknown failure\n";
+    }
+    return 2;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/headless/engine_host.h"
+#include "engine/platform/sqlite_store.h"
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/support/run_command.h"
 
@@ -99,10 +100,17 @@ using ScriptRunnerErrors = InProcess;
 
 TEST_F(ScriptRunnerErrors, ScriptErrorsExitTwoAndStopTheRun) {
     struct Case {
-        const char* script;
-        const char* message;
+        std::string script;
+        std::string message;
     } cases[] = {
         {"scene demo\nfly away", "t:2: error: unknown command 'fly'"},
+        {"scene 99999999999", "t:1: error: scene index 99999999999 is out of range"},
+        {"frames 1e15", "t:1: error: frames: at most 50000000 frames at a time"},
+        {"frames 0x10", "t:1: error: '0x10' is not a number"},
+        {"realwait 1e300", "t:1: error: realwait: the time is too long to wait for"},
+        {"wait 1e15", "t:1: error: wait: game time is passing too slowly to finish"},
+        {"scene demo\nexpect field Clock DemoTicker.ticks == " + std::string(100000, '['),
+         "t:2: error: values nest at most 64 deep"},
         {"scene nowhere", "t:1: error: scene 'nowhere' did not load"},
         {"scene demo\nclick Canvas/Nope", "t:2: error: no object at path 'Canvas/Nope'"},
         {"scene demo\nclick Clock", "t:2: error: 'Clock' has no Button or Slider"},
@@ -118,11 +126,53 @@ TEST_F(ScriptRunnerErrors, ScriptErrorsExitTwoAndStopTheRun) {
     };
     for (const Case& c : cases) {
         out.str("");
-        EXPECT_EQ(run(std::string(c.script) + "\nexpect scene == never"), ScriptRunner::ScriptError)
-            << c.script;
+        EXPECT_EQ(run(c.script + "\nexpect scene == never"), ScriptRunner::ScriptError) << c.script;
         EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << "\n" << out.str();
         EXPECT_EQ(out.str().find("never"), std::string::npos) << "the run went on after the error";
     }
+}
+
+TEST_F(ScriptRunnerErrors, TextThatIsNotUtf8IsShownNotThrown) {
+    EXPECT_EQ(run("scene demo\nexpect scene == \"\xFF\xFE\""), ScriptRunner::ExpectFailed);
+    EXPECT_NE(out.str().find("t:2: expect failed: got \"demo\", expected == \"\uFFFD\uFFFD\""),
+              std::string::npos)
+        << out.str();
+}
+
+/// A store on a full disk: every write fails.
+struct FullDiskStore final : Store {
+    std::int32_t getInt(std::string_view, std::int32_t fallback) const override { return fallback; }
+    std::string getString(std::string_view, std::string_view fallback) const override {
+        return std::string(fallback);
+    }
+    bool hasKey(std::string_view) const override { return false; }
+    bool setInt(std::string_view, std::int32_t) override { return false; }
+    bool setString(std::string_view, std::string_view) override { return false; }
+    bool deleteKey(std::string_view) override { return false; }
+};
+
+TEST_F(ScriptRunnerErrors, AStoreWriteThatIsNotSavedIsAScriptError) {
+    FullDiskStore full;
+    for (const char* line : {"store int cashin 5", "store string name \"x\""}) {
+        ScriptRunner runner(host.runtime(), full, out, 0.02);
+        EXPECT_EQ(runner.run(std::string(line) + "\nexpect scene == never", "t"),
+                  ScriptRunner::ScriptError);
+    }
+    EXPECT_NE(out.str().find("t:1: error: store: 'cashin' could not be saved"), std::string::npos)
+        << out.str();
+}
+
+TEST(ScriptRunnerTest, ASecondCopyOnTheSameSavedGameLeaves) {
+    const testing::TempFolder data;
+    SqliteStore running(data / SqliteStore::kFileName);  // the first copy, still playing
+    running.setInt("level_number", 3);
+    const RunResult second =
+        testing::runCommand(std::string(HR_HAULROAD_EXE) + " --headless --data-dir '" +
+                            data.path().string() + "' --script " + fixture("passing.hrs"));
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is running"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(running.getInt("level_number"), 3);
 }
 
 TEST_F(ScriptRunnerErrors, WaitAtTimeScaleZeroIsAnErrorNotAHang) {
