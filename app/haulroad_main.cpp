@@ -7,6 +7,7 @@
 #include "ads/ad_components.h"
 #include "app/ad_placeholders.h"
 #include "app/desktop_game.h"
+#include "engine/core/guarded_main.h"
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
 #include "engine/render/desktop_app.h"
@@ -100,14 +101,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Nothing the player or a maker gives the program ends it with an exception:
-    // the failure is said, and the exit code is the one for an error.
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::cerr << "haulroad: error: " << e.what() << "\n";
-    } catch (...) {
-        std::cerr << "haulroad: error: an unknown failure\n";
-    }
-    return 2;
+    return engine::runGuardedMain("haulroad", [&] { return run(argc, argv); });
 }

@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "engine/core/guarded_main.h"
 #include "tools/adconfig/adconfig_commands.h"
 
 namespace {
@@ -59,14 +60,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Nothing the player or a maker gives the program ends it with an exception:
-    // the failure is said, and the exit code is the one for an error.
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::cerr << "adconfig: error: " << e.what() << "\n";
-    } catch (...) {
-        std::cerr << "adconfig: error: an unknown failure\n";
-    }
-    return 2;
+    return engine::runGuardedMain("adconfig", [&] { return run(argc, argv); });
 }
