@@ -81,6 +81,8 @@ private:
         const std::string_view run = text_.substr(pos_, end - pos_);
         if (depth_ == 0 && !std::all_of(run.begin(), run.end(), isSpace))
             fault(pos_, "text outside the root element");
+        else if (const std::size_t end = run.find("]]>"); end != std::string_view::npos)
+            fault(pos_ + end, "\"]]>\" in text");
         else
             references(run, pos_);
         pos_ = end;

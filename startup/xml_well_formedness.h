@@ -4,8 +4,8 @@
 // refuses what the parser would keep or silently change: text that is not UTF-8 or
 // holds characters XML forbids, a bare '&', a reference to an undeclared entity or
 // to a character XML forbids (&#0; would cut a value short), '<' inside an
-// attribute value, text outside the root element, "--" inside a comment and an
-// XML declaration anywhere but at the very start.
+// attribute value, text outside the root element, "]]>" in text, "--" inside a
+// comment and an XML declaration anywhere but at the very start.
 
 #include <cstddef>
 #include <optional>

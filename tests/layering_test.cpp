@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -18,21 +20,37 @@ const char* const kGameFolders[] = {"common", "startup",  "ads", "vehicle",
                                     "flow",   "gameplay", "sdk"};
 
 /// Bullet, SDL, OpenGL, curl, SQLite and ImGui headers, as they are included.
-bool isWrappedLibraryHeader(const std::string& header) {
-    static const std::regex wrapped(
-        R"(^(bt[A-Z].*|Bullet.*|LinearMath/.*|SDL.*|GL/.*|GLES.*/.*|epoxy/.*|curl/.*|sqlite3.*|)"
-        R"(imgui.*|backends/imgui.*)$)");
-    return std::regex_match(header, wrapped);
+bool isWrappedLibraryHeader(std::string_view header) {
+    static constexpr std::string_view kPrefixes[] = {"Bullet", "LinearMath/",   "SDL",   "GL/",
+                                                     "GLES",   "epoxy/",        "curl/", "sqlite3",
+                                                     "imgui",  "backends/imgui"};
+    // Bullet's own headers are named bt<Something>.h.
+    if (header.size() > 2 && header.starts_with("bt") && std::isupper(header[2])) return true;
+    return std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
+                       [header](std::string_view p) { return header.starts_with(p); });
 }
 
 /// The headers `file` includes, in order.
 std::vector<std::string> includesOf(const std::filesystem::path& file) {
-    static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
     std::vector<std::string> found;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, include)) found.push_back(m[1]);
+        std::string_view rest = line;
+        const auto skipSpace = [&rest] {
+            while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front())))
+                rest.remove_prefix(1);
+        };
+        skipSpace();
+        if (!rest.starts_with('#')) continue;
+        rest.remove_prefix(1);
+        skipSpace();
+        if (!rest.starts_with("include")) continue;
+        rest.remove_prefix(7);
+        skipSpace();
+        if (rest.empty() || (rest.front() != '<' && rest.front() != '"')) continue;
+        const char close = rest.front() == '<' ? '>' : '"';
+        const std::size_t end = rest.find(close, 1);
+        if (end != std::string_view::npos) found.emplace_back(rest.substr(1, end - 1));
     }
     return found;
 }

@@ -222,6 +222,7 @@ TEST_F(ClientConfigReaderTest, AMalformedDocumentAppliesNothing) {
         {"an undeclared entity", withRawUnityAdId("&nbsp;"), "the undeclared entity '&nbsp;'"},
         {"< in an attribute", withRawUnityAdId("a<b"), "'<' inside an attribute value"},
         {"text outside the root", good + "trailing", "text outside the root element"},
+        {"]]> in text", "<AdConfig>]]></AdConfig>", "\"]]>\" in text"},
         {"-- in a comment", "<!-- a -- b -->\n" + good, "\"--\" inside a comment"},
         {"a late XML declaration", good + "<?xml version=\"1.0\"?>",
          "an XML declaration that is not at the very start"},
