@@ -10,6 +10,7 @@
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
 #include "engine/render/desktop_app.h"
+#include "gameplay/gameplay_components.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     app.add_option("--passphrase-file", options.host.passphraseFile,
                    "File whose first line replaces the build's cipher passphrase")
         ->check(CLI::ExistingFile);
+    std::uint32_t seed = 0;
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed, "Seed of the game's chance (default: a fresh one)");
     app.add_flag("--realtime", options.realtime,
                  "Headless: pace frames to the wall clock instead of simulating them");
     std::string windowed;
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
     if (!network.empty()) options.host.network = engine::parseNetworkReachability(network);
     if (!platform.empty()) options.host.platform = engine::parsePlatformKind(platform);
     if (!script.empty()) options.script = script;
+    if (seedOption->count() > 0) options.host.seed = seed;
     if (!windowed.empty() && std::sscanf(windowed.c_str(), "%dx%d", &desktop.window.width,
                                          &desktop.window.height) != 2) {
         std::cerr << "haulroad: --windowed wants WxH, for example 1280x720\n";
@@ -77,6 +82,7 @@ int main(int argc, char** argv) {
         setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
         registerAdComponents();
         registerStartupComponents();
+        registerGameplayComponents();
         installSimulatedAdNetwork(host.runtime());
     };
     if (!headless) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/script_extensions.h"
 #include "engine/physics/physics_world.h"
@@ -32,6 +33,8 @@ struct HostOptions {
     int guiPasses = 1;
     std::optional<NetworkReachability> network;  ///< forced reachability, else the interfaces'
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
+    /// Seed of the game's random source; unset: a fresh one each run (logged).
+    std::optional<std::uint32_t> seed;
 };
 
 /// The content folder this build was made from.
@@ -59,6 +62,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     Links& links() { return links_; }
+    Random& random() { return random_; }
     /// Commands and print topics the game adds to scripts (registered in its setup).
     ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
     Links links_;
+    Random random_;
     ScriptExtensions scriptExtensions_;
 };
 
