@@ -34,10 +34,8 @@ TEST_F(GripTest, CountsTheWheelsOnTheGroundAndTheTimeInTheAir) {
         float airAfter;  // after one frame from an air time of 1 s
     };
     const Case cases[] = {
-        {false, false, false, false, 0, 1.02f},
-        {true, false, false, false, 1, 0.0f},
-        {false, false, false, true, 1, 0.0f},
-        {true, true, true, false, 3, 0.0f},
+        {false, false, false, false, 0, 1.02f}, {true, false, false, false, 1, 0.0f},
+        {false, false, false, true, 1, 0.0f},   {true, true, true, false, 3, 0.0f},
         {true, true, true, true, 4, 0.0f},
     };
     for (const Case& c : cases) {

@@ -19,9 +19,9 @@ namespace {
 using gameplay::testing::LevelRig;
 using gameplay::testing::Texts;
 
-const Texts kObstacleAds = {R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
-                            R"(showBanner("ban", false))", R"(showBanner("big", true))",
-                            R"(showBanner("ban2", true))"};
+const Texts kObstacleAds = {
+    R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
+    R"(showBanner("ban", false))", R"(showBanner("big", true))", R"(showBanner("ban2", true))"};
 const Texts kSpikeAds = {R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
                          R"(createBanner("big", top-left, 300x250, "", ""))"};
 
@@ -101,8 +101,8 @@ TEST(LevelFailureTest, TheSpikeBlastThrowsTheTruckBackStopsTheTouchedStripAndHid
 
 TEST(LevelFailureTest, ContactsOfOtherTagsChangeNothing) {
     LevelRig level;
-    level.contact("Obstacle2", "Fence");   // not the truck
-    level.contact("Truck", "Obstacle");    // the truck hears an untagged obstacle
+    level.contact("Obstacle2", "Fence");  // not the truck
+    level.contact("Truck", "Obstacle");   // the truck hears an untagged obstacle
     EXPECT_EQ(level.get<FailScript>("Obstacle2").runningRoutines(), 0u);
     EXPECT_EQ(level.get<Pplayer>("Truck").runningRoutines(), 0u);
     EXPECT_FALSE(level.shown("Blast"));

@@ -19,9 +19,9 @@ namespace {
 using gameplay::testing::LevelRig;
 using gameplay::testing::Texts;
 
-const Texts kGameOverAds = {R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
-                            R"(showBanner("ban", false))", R"(showBanner("big", true))",
-                            R"(showBanner("ban2", true))"};
+const Texts kGameOverAds = {
+    R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
+    R"(showBanner("ban", false))", R"(showBanner("big", true))", R"(showBanner("ban2", true))"};
 
 struct ParkingbarTest : ::testing::Test {
     LevelRig level;
@@ -77,8 +77,8 @@ TEST_F(ParkingbarTest, ACompletedLevelPaysItsCountsUnlocksTheNextLevelAndRunsThe
         int level, compare, supplement, levelAfter, compareAfter;
     };
     const Case cases[] = {
-        {0, 0, 0, 1, 1},      {3, 3, 0, 4, 4},       {1, 6, 0, 2, 6},  // replaying an older level
-        {5, 5, 200, 6, 6},    {8, 8, 200, 9, 9},     {9, 9, 700, 10, 10},
+        {0, 0, 0, 1, 1},       {3, 3, 0, 4, 4},   {1, 6, 0, 2, 6},  // replaying an older level
+        {5, 5, 200, 6, 6},     {8, 8, 200, 9, 9}, {9, 9, 700, 10, 10},
         {14, 14, 700, 15, 15},  // the last level: no upper limit here
     };
     for (const Case& c : cases) {
