@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "ads/ad_components.h"
+#include "ads/ad_script_commands.h"
 #include "app/ad_placeholders.h"
 #include "app/desktop_game.h"
 #include "engine/headless/headless_app.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         registerAdComponents();
         registerStartupComponents();
         registerGameplayComponents();
+        registerAdScriptCommands(host.scriptExtensions());
         installSimulatedAdNetwork(host.runtime());
     };
     if (!headless) {
