@@ -1,5 +1,6 @@
 #include "gameplay/parkingbar_script.h"
 
+#include <iterator>
 #include <string>
 
 #include "ads/ad_service.h"
@@ -102,26 +103,48 @@ engine::Routine ParkingbarScript::Ddelay() {
 
 // ---- the counts -------------------------------------------------------------------------
 
+namespace {
+
+/// One of the three counts, in the order they run.
+struct CountPhase {
+    bool ParkingbarScript::*running;
+    engine::Ref<engine::Slider> ParkingbarScript::*slider;
+    int ParkingbarScript::*target;
+    float rate;
+    engine::Ref<engine::Text> ParkingbarScript::*label;
+};
+
+constexpr CountPhase kPhases[] = {
+    {&ParkingbarScript::tslider, &ParkingbarScript::TimeSlider, &ParkingbarScript::Timer,
+     ParkingbarScript::kTimeRate, &ParkingbarScript::TTimeText},
+    {&ParkingbarScript::sslider, &ParkingbarScript::StuntsSlider, &ParkingbarScript::stunter,
+     ParkingbarScript::kStuntsRate, &ParkingbarScript::SStuntsText},
+    {&ParkingbarScript::bslider, &ParkingbarScript::BonusSlider, &ParkingbarScript::bonuser,
+     ParkingbarScript::kBonusRate, &ParkingbarScript::BBonusText},
+};
+
+}  // namespace
+
 void ParkingbarScript::update() {
-    if (tslider) {
-        if (!countStep(TimeSlider.get(), Timer, kTimeRate, TTimeText.get())) return;
-        tslider = false;
-        sslider = true;
+    // Only the first running count moves in a frame.
+    for (std::size_t i = 0; i < std::size(kPhases); ++i) {
+        const CountPhase& phase = kPhases[i];
+        if (!(this->*phase.running)) continue;
+        if (!countStep((this->*phase.slider).get(), this->*phase.target, phase.rate,
+                       (this->*phase.label).get()))
+            return;
+        // The count reached its target: it pays the count last shown.
+        this->*phase.running = false;
         pay(dumpingvalue);
         cashnmber += dumpingvalue;
-    } else if (sslider) {
-        if (!countStep(StuntsSlider.get(), stunter, kStuntsRate, SStuntsText.get())) return;
-        sslider = false;
-        bslider = true;
-        pay(dumpingvalue);
-        cashnmber += dumpingvalue;
-    } else if (bslider) {
-        if (!countStep(BonusSlider.get(), bonuser, kBonusRate, BBonusText.get())) return;
-        bslider = false;
-        cashnmber += dumpingvalue;
-        if (engine::Text* total = cashEarned.get()) total->text = " " + std::to_string(cashnmber);
-        pay(dumpingvalue);
-        startRoutine("completed");
+        if (i + 1 < std::size(kPhases)) {
+            this->*kPhases[i + 1].running = true;
+        } else {
+            if (engine::Text* total = cashEarned.get())
+                total->text = " " + std::to_string(cashnmber);
+            startRoutine("completed");
+        }
+        return;
     }
 }
 

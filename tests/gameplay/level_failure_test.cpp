@@ -16,12 +16,10 @@
 
 namespace {
 
+using gameplay::testing::kGameOverAds;
 using gameplay::testing::LevelRig;
 using gameplay::testing::Texts;
 
-const Texts kObstacleAds = {
-    R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
-    R"(showBanner("ban", false))", R"(showBanner("big", true))", R"(showBanner("ban2", true))"};
 const Texts kSpikeAds = {R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
                          R"(createBanner("big", top-left, 300x250, "", ""))"};
 
@@ -34,7 +32,7 @@ TEST(LevelFailureTest, ObstacleAndSpikeFailuresAsEachBehaviourHasThem) {
         Texts ads;
     };
     const Case cases[] = {
-        {"Obstacle", "Truck", true, false, kObstacleAds},
+        {"Obstacle", "Truck", true, false, kGameOverAds},
         {"Truck", "SpikeRoadA/SpikesA", false, true, kSpikeAds},
     };
     for (const Case& c : cases) {
@@ -67,8 +65,8 @@ TEST(LevelFailureTest, SeveralFailingContactsEachRunTheirOwnRoutine) {
     level.contact("Obstacle2", "Truck");
     level.contact("Truck", "SpikeRoadA/SpikesA");
     level.gameSeconds(5.1);
-    Texts expected = kObstacleAds;
-    expected.insert(expected.end(), kObstacleAds.begin(), kObstacleAds.end());
+    Texts expected = kGameOverAds;
+    expected.insert(expected.end(), kGameOverAds.begin(), kGameOverAds.end());
     expected.insert(expected.end(), kSpikeAds.begin(), kSpikeAds.end());
     EXPECT_EQ(level.calls(), expected);
 }
@@ -79,9 +77,9 @@ TEST(LevelFailureTest, ALaterFailureWaitsAThousandTimesLongerOnceTheFirstHasFroz
     level.gameSeconds(1.0);
     level.contact("Obstacle2", "Truck");
     level.gameSeconds(4.1);  // the first ends, setting the time scale to 0.001
-    ASSERT_EQ(level.calls().size(), kObstacleAds.size());
+    ASSERT_EQ(level.calls().size(), kGameOverAds.size());
     level.frames(50 * 60);  // a minute of real time: 0.06 s of game time
-    EXPECT_EQ(level.calls().size(), kObstacleAds.size());
+    EXPECT_EQ(level.calls().size(), kGameOverAds.size());
     EXPECT_EQ(level.get<FailScript>("Obstacle2").runningRoutines(), 1u);
 }
 

@@ -28,6 +28,12 @@ namespace gameplay::testing {
 
 using Texts = std::vector<std::string>;
 
+/// The ads at the end of a level, with the rig's placements: the interstitial (and the
+/// next one requested), the big banner in place of the standard one, the second banner.
+inline const Texts kGameOverAds = {
+    R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
+    R"(showBanner("ban", false))", R"(showBanner("big", true))", R"(showBanner("ban2", true))"};
+
 struct LevelRig {
     static constexpr double kFrame = 0.02;
 

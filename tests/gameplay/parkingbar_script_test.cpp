@@ -16,12 +16,9 @@
 
 namespace {
 
+using gameplay::testing::kGameOverAds;
 using gameplay::testing::LevelRig;
 using gameplay::testing::Texts;
-
-const Texts kGameOverAds = {
-    R"(showInterstitialAd("end"))", R"(requestInterstitialAd("end", "", ""))",
-    R"(showBanner("ban", false))", R"(showBanner("big", true))", R"(showBanner("ban2", true))"};
 
 struct ParkingbarTest : ::testing::Test {
     LevelRig level;
