@@ -67,6 +67,7 @@ EngineHost::EngineHost(HostOptions options)
     physics_->install(*runtime_);
     runtime_->provide<Input>(&input_);
     runtime_->provide<Links>(&links_);
+    runtime_->provide<Application>(&application_);
     runtime_->provide<Random>(&random_);
     // A run without --seed can still be repeated with the seed it names here.
     Log::info("random seed " + std::to_string(random_.seed()));
