@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_components.h"
 #include "engine/visual/visual_components.h"
+#include "flow/flow_components.h"
 #include "gameplay/gameplay_components.h"
 #include "tests/support/player_frame.h"
 #include "vehicle/vehicle_components.h"
@@ -28,12 +29,14 @@ bool sliderFill(Pixel p) {
 }
 
 TEST(CompletionScreenshotTest, ThePointsPanelShowsTheThreeCounts) {
-    const std::string content = std::string(HR_TEST_FIXTURES) + "/gameplay_level";
-    // The truck placed in the zone; the 5-s delay and the counts (about 4 s) then run.
-    const std::string script = "set Truck Transform.localPosition [0, 0.67, 297]\nwait 10\n";
+    // The first truck chosen and placed in the delivery zone; the 5-s delay and the counts
+    // (about 4 s) then run.
+    const std::string script =
+        "frames 1\ntap PlayUI.StartMisssion\ntap PlayUI.ModleSelctionBtn\n"
+        "place tag:Player at Endpoint 0 0.7 0\nwait 10\n";
     std::string skip;
-    const auto image = engine::testing_support::playerFrame(
-        "DriveLevel", 500, skip, script, "--seed 7 --content-dir '" + content + "'");
+    const auto image =
+        engine::testing_support::playerFrame("GamePlay", 520, skip, script, "--seed 7");
     if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 1280);
@@ -42,11 +45,12 @@ TEST(CompletionScreenshotTest, ThePointsPanelShowsTheThreeCounts) {
     engine::registerVisualComponents();
     engine::registerPhysicsComponents();
     registerVehicleComponents();
+    registerFlowComponents();
     registerGameplayComponents();
     engine::Log::setEcho(false);
     engine::Runtime rt;
-    rt.scenes().setLoader(engine::SceneLoader(content));
-    ASSERT_TRUE(rt.scenes().loadSceneNow("DriveLevel"));
+    rt.scenes().setLoader(engine::SceneLoader(HR_CONTENT_DIR));
+    ASSERT_TRUE(rt.scenes().loadSceneNow("GamePlay"));
     struct Row {
         const char* slider;
         float filled;  // the count over the slider's range
@@ -56,8 +60,8 @@ TEST(CompletionScreenshotTest, ThePointsPanelShowsTheThreeCounts) {
                         {"BonusSlider", 11.0f / 49.0f}};
     for (const Row& row : rows) {
         // The panel is hidden in the scene until the counts begin.
-        const engine::GameObject* slider = rt.scenes().activeScene()->findByPath(
-            std::string("LevelHud/PointsPanel/") + row.slider);
+        const engine::GameObject* slider =
+            rt.scenes().activeScene()->findByPath(std::string("HUD/PointsPanel/") + row.slider);
         ASSERT_NE(slider, nullptr) << row.slider;
         const engine::Rect r = slider->getComponent<engine::RectTransform>()->rectOnCanvas();
         const float y = r.y + r.height * 0.5f;

@@ -4,20 +4,10 @@ the grip zones, a boost pickup, an obstacle and a spike strip (both sliding to a
 fro), the delivery zone with its final camera, and the HUD's points panel, failure
 text, parking bar and driving gauges.
 
-`add_to_gameplay(objects)` puts them into the gameplay scene's object list (the menu
-and HUD scene script calls it); run on its own, this script writes the small drivable
-level the scenario scripts and the completion screenshot use:
-
-    python3 tools/scenes/gameplay_content.py          # writes tests/fixtures/gameplay_level
-    python3 tools/scenes/gameplay_content.py --check  # exit 1 when it is out of date
+`add_to_gameplay(objects)` puts them into the gameplay scene's object list; the scene
+script (make_flow_scenes.py) calls it, so edit here and run that script.
 """
 
-import json
-import sys
-from pathlib import Path
-
-ROOT = Path(__file__).resolve().parents[2]
-FIXTURE = ROOT / "tests" / "fixtures" / "gameplay_level" / "scenes" / "DriveLevel.scene.json"
 
 PANEL = [0.05, 0.07, 0.1, 0.9]
 BOOST_BLUE = [0.2, 0.6, 1, 1]
@@ -239,66 +229,3 @@ def add_to_gameplay(objects, trucks=10):
     objects.append(obj("BoostMarker", components=[{"type": "newone"}]))
 
 
-# ---- the small drivable level --------------------------------------------------------
-
-
-def drive_level():
-    """The sandbox road and truck with the gameplay content down its length."""
-    sandbox = json.loads((ROOT / "content" / "scenes" / "sandbox.scene.json").read_text())
-    objects = [o for o in sandbox["objects"] if o["name"] not in ("Ice", "Slope", "Ramp")]
-    hud, controls, camera = "LevelHud", "DrivingControls", "VHXCamera"
-    objects.append(obj("LevelHud", components=[{"type": "Canvas", "sortOrder": 1}]))
-    objects.append(obj("Cab", "Truck", position=[0, 1.6, 1.6]))
-    cab_collider(objects, "Truck")
-    pieces, views = road_pieces(None, lambda z: 1.6 * z + 10, 16, hud, controls, camera)
-    truck_parts(objects, "Truck", camera, hud, controls, views)
-    camera_parts(objects, camera)
-    objects += pieces
-    comps, children = delivery_zone("DeliveryZone", hud, controls, camera)
-    objects.append(obj("DeliveryZone", components=[
-        trigger([10, 4, 12]), shape([10, 0.05, 12], [0.2, 0.8, 0.3, 0.6], 0, [0, -1.45, 0])] + comps,
-        position=[0, 1.5, 300]))
-    objects += children
-    objects += result_pieces(hud)
-    objects += [
-        obj("FailPanel", hud, [rect(640, 360, 520, 300), {"type": "Image", "color": PANEL}],
-            active=False),
-        obj("Title", hud + "/FailPanel", [rect(260, 90, 460, 60),
-                                          text("LEVEL FAILED", 44, 1, [1, 0.35, 0.25, 1])]),
-        obj("CompletePanel", hud, [rect(640, 360, 520, 300), {"type": "Image", "color": PANEL}],
-            active=False),
-        obj("Title", hud + "/CompletePanel", [rect(260, 90, 460, 60),
-                                              text("LEVEL COMPLETE", 44, 1, [0.4, 1, 0.5, 1])]),
-        obj("Outer", hud, [rect(640, 360, 10, 10),
-                           {"type": "Animator", "enabled": False,
-                            "states": [{"name": "Hold", "duration": 1.5, "alphaFrom": 0,
-                                        "alphaTo": 1}]}]),
-    ]
-    objects += gauges(hud, 1110, 40)
-    objects.append(obj("BoostMarker", components=[{"type": "newone"}]))
-    return {"objects": objects}
-
-
-def render(scene):
-    objs = scene["objects"]
-    lines = ["{", '  "objects": [']
-    for i, o in enumerate(objs):
-        lines.append("    " + json.dumps(o, separators=(", ", ": ")) +
-                     ("," if i + 1 < len(objs) else ""))
-    lines += ["  ]", "}", ""]
-    return "\n".join(lines)
-
-
-def main():
-    written = render(drive_level())
-    if "--check" in sys.argv[1:]:
-        if not FIXTURE.exists() or FIXTURE.read_text() != written:
-            print(f"{FIXTURE} is out of date: run {Path(__file__).name}")
-            return 1
-        return 0
-    FIXTURE.write_text(written)
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
