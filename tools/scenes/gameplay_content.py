@@ -224,7 +224,7 @@ def add_to_gameplay(objects, trucks=10):
     # Below the result panels, so they draw over it.
     first_panel = min(i for i, o in enumerate(objects) if path(o) == hud + "/CompletePanel")
     objects[first_panel:first_panel] = result_pieces(hud)
-    insert_after(objects, controls, gauges(controls, 640, 40))
+    insert_after(objects, controls, gauges(controls, 170, 40))
     # After the HUD's behaviour, which shows the chosen truck and with it its marker.
     objects.append(obj("BoostMarker", components=[{"type": "newone"}]))
 
