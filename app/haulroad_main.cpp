@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     app.add_option("--passphrase-file", options.host.passphraseFile,
                    "File whose first line replaces the build's cipher passphrase")
         ->check(CLI::ExistingFile);
+    std::string iconServer;
+    app.add_option("--icon-server", iconServer,
+                   "Address of the cross-promotion picture server (ends in /) for this run");
     app.add_flag("--realtime", options.realtime,
                  "Headless: pace frames to the wall clock instead of simulating them");
     std::string windowed;
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     if (!network.empty()) options.host.network = engine::parseNetworkReachability(network);
     if (!platform.empty()) options.host.platform = engine::parsePlatformKind(platform);
     if (!script.empty()) options.script = script;
+    if (!iconServer.empty()) options.host.iconServerUrl = iconServer;
     if (!windowed.empty() && std::sscanf(windowed.c_str(), "%dx%d", &desktop.window.width,
                                          &desktop.window.height) != 2) {
         std::cerr << "haulroad: --windowed wants WxH, for example 1280x720\n";
@@ -81,6 +85,8 @@ int main(int argc, char** argv) {
     };
     if (!headless) {
         desktop.host = options.host;
+        // A scripted run checks what the game asked to open; it never starts a browser.
+        desktop.host.systemLinks = !options.script;
         desktop.startScene = options.startScene;
         desktop.script = options.script;
         desktop.frameSeconds = options.frameSeconds;

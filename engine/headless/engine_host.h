@@ -14,10 +14,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_info.h"
 #include "engine/platform/input.h"
+#include "engine/platform/links.h"
 #include "engine/platform/platform_files.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/store.h"
 #include "engine/platform/web.h"
+#include "engine/visual/sprite_library.h"
 
 namespace engine {
 
@@ -31,6 +33,10 @@ struct HostOptions {
     int guiPasses = 1;
     std::optional<NetworkReachability> network;  ///< forced reachability, else the interfaces'
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
+    /// Replaces the build's cross-promotion server address for this run.
+    std::optional<std::string> iconServerUrl;
+    /// Links go to the system's opener; otherwise they are recorded and logged only.
+    bool systemLinks = false;
 };
 
 /// The content folder this build was made from.
@@ -57,6 +63,8 @@ public:
     PlatformFiles& files() { return *files_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
+    Links& links() { return *links_; }
+    SpriteLibrary& sprites() { return sprites_; }
     /// Commands and print topics the game adds to scripts (registered in its setup).
     ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
@@ -71,6 +79,8 @@ private:
     std::unique_ptr<PlatformFiles> files_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
+    std::unique_ptr<Links> links_;
+    SpriteLibrary sprites_;
     ScriptExtensions scriptExtensions_;
 };
 
