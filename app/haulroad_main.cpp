@@ -6,6 +6,7 @@
 
 #include "ads/ad_components.h"
 #include "app/ad_placeholders.h"
+#include "app/crosspromo_script.h"
 #include "app/desktop_game.h"
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
         registerAdComponents();
         registerStartupComponents();
         installSimulatedAdNetwork(host.runtime());
+        addCrossPromoScriptCommand(host.scriptExtensions());
     };
     if (!headless) {
         desktop.host = options.host;
