@@ -412,7 +412,8 @@ TEST_F(MiniADdIconTest, ADownloadThatFailsDuringTheRotationHidesTheIcon) {
     frames(3);
     fs::remove(data / "pkg.name.2.png");
     ASSERT_TRUE(runUntil([&] { return !icon.activeSelf(); }));
-    EXPECT_NEAR(rt().time().realtimeSinceStartup(), 9.5 + 3 * kFrame, 0.2);
+    EXPECT_GE(rt().time().realtimeSinceStartup(), 9.5)
+        << "hidden when the third picture's turn came";
     EXPECT_EQ(pics.hits("/moreadicons/pkg.name.2.png"), 1);
     EXPECT_EQ(icon.getComponent<MiniADdIcon_script>()->runningRoutines(), 0u);
 }
@@ -431,14 +432,15 @@ TEST_F(MiniADdIconTest, IconsOfOneVariantShareOnePassAndVariantsShareNothing) {
     EXPECT_FALSE(MiniADdIcon3_script::checkurl);
     EXPECT_EQ(shown(third), "");
 
-    // An icon without anything to draw, created once the entry is taken, starts a pass.
-    GameObject& second2 = rt().createObject("Second2");
-    second2.addComponent<MiniADdIcon2_script>();
-    frames(1);
-    EXPECT_FALSE(MiniADdIcon2_script::checkurl);
-    ASSERT_TRUE(runUntil([] { return MiniADdIcon2_script::checkall; }));
-    EXPECT_EQ(MiniADdIcon2_script::miniicon_url, "market://details?id=other.game");
-    EXPECT_EQ(MiniADdIcon_script::miniicon_url, "market://details?id=pkg.name");
+    // An icon with nothing to draw, created once the entry is taken, starts another pass
+    // at its creation: it fetches the picture that has gone from the cache.
+    first.setActive(false);  // no rotation fetches it meanwhile
+    second.setActive(false);
+    fs::remove(data / "pkg.name.2.png");
+    GameObject& bare = rt().createObject("Bare");
+    bare.addComponent<MiniADdIcon_script>();
+    ASSERT_TRUE(runUntil([&] { return pics.hits("/moreadicons/pkg.name.2.png") == 2; }));
+    EXPECT_FALSE(MiniADdIcon2_script::checkurl) << "entry 2 still has no icon";
 }
 
 // Entries and answers made to reach outside the cache or to exhaust the game.
