@@ -35,10 +35,14 @@ constexpr float kSideStep = 4.0f;
 // Outside text quoted in log lines is cut to this many characters.
 constexpr std::size_t kQuotedLength = 80;
 
+/// Outside text for a log line: cut short, and control characters shown as "?" so a
+/// remote document cannot write lines of its own into the log.
 std::string quotedOutside(std::string_view text) {
-    if (text.size() <= kQuotedLength) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kQuotedLength)) + "...\" (" +
-           std::to_string(text.size()) + " characters)";
+    std::string shown(text.substr(0, kQuotedLength));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (text.size() <= kQuotedLength) return "\"" + shown + "\"";
+    return "\"" + shown + "...\" (" + std::to_string(text.size()) + " characters)";
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -199,8 +203,12 @@ engine::Routine MiniADdIcon::download(Picture picture, Fetched* out) {
     const std::string address = sourceAddress(picture);
     const std::string what = describeSelf() + ": picture " + fileName(picture);
     auto* web = runtime().service<engine::Web>();
-    if (!isWebAddress(address) || !web) {
+    if (!isWebAddress(address)) {
         Log::warning(what + " not downloaded: " + quotedOutside(address) + " is not a web address");
+        co_return;
+    }
+    if (!web) {
+        Log::error(what + " not downloaded: the engine has no web service");
         co_return;
     }
     const std::shared_ptr<engine::WebRequest> request = web->get(address, this);

@@ -470,6 +470,7 @@ TEST_F(MiniADdIconTest, HostileEntriesAndAnswersSaveNothingAndShowNothing) {
                        name == std::string("html")   ? cases[4].body
                        : name == std::string("huge") ? *huge
                                                      : truncated);
+    const std::uint64_t logMark = engine::Log::lastSerial();
     for (std::size_t slot = 0; slot < 5; ++slot) MorrowAds::arrpackages[slot] = cases[slot].entry;
     std::vector<GameObject*> icons = {
         &makeIcon<MiniADdIcon_script>("I1"), &makeIcon<MiniADdIcon2_script>("I2"),
@@ -482,6 +483,10 @@ TEST_F(MiniADdIconTest, HostileEntriesAndAnswersSaveNothingAndShowNothing) {
     frames(3);
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(shown(*icons[i]), "") << cases[i].what;
     EXPECT_EQ(savedFiles(), std::vector<std::string>{});
+    int refusals = 0;
+    for (const engine::LogLine& line : engine::Log::linesSince(logMark))
+        refusals += line.text.find("is not a plain file name") != std::string::npos;
+    EXPECT_EQ(refusals, 3) << "each refused entry is logged once";
     EXPECT_FALSE(MiniADdIcon2_script::checkall || MiniADdIcon3_script::checkall ||
                  MiniADdIcon4_script::checkall)
         << "a refused entry starts no download";
