@@ -87,8 +87,6 @@ int main(int argc, char** argv) {
     };
     if (!headless) {
         desktop.host = options.host;
-        // A scripted run checks what the game asked to open; it never starts a browser.
-        desktop.host.systemLinks = !options.script;
         desktop.startScene = options.startScene;
         desktop.script = options.script;
         desktop.frameSeconds = options.frameSeconds;

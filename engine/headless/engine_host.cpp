@@ -60,17 +60,13 @@ EngineHost::EngineHost(HostOptions options)
     runtime_->provide<Reachability>(&reachability_);
     runtime_->provide<AppInfo>(&appInfo_);
     runtime_->provide<PlatformFiles>(files_.get());
-    if (options_.systemLinks)
-        links_ = std::make_unique<SystemLinks>();
-    else
-        links_ = std::make_unique<RecordingLinks>();
-    runtime_->provide<Links>(links_.get());
     runtime_->provide<SpriteLibrary>(&sprites_);
     reachability_.setOverride(options_.network);
     runtime_->hooks().pollPlatform = [web = web_.get()] { web->poll(); };
     physics_ = std::make_unique<PhysicsWorld>();
     physics_->install(*runtime_);
     runtime_->provide<Input>(&input_);
+    runtime_->provide<Links>(&links_);
     runtime_->hooks().pollInput = [input = &input_] { input->beginFrame(); };
 }
 

@@ -35,8 +35,6 @@ struct HostOptions {
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
     /// Replaces the build's cross-promotion server address for this run.
     std::optional<std::string> iconServerUrl;
-    /// Links go to the system's opener; otherwise they are recorded and logged only.
-    bool systemLinks = false;
 };
 
 /// The content folder this build was made from.
@@ -63,7 +61,7 @@ public:
     PlatformFiles& files() { return *files_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
-    Links& links() { return *links_; }
+    Links& links() { return links_; }
     SpriteLibrary& sprites() { return sprites_; }
     /// Commands and print topics the game adds to scripts (registered in its setup).
     ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
@@ -79,7 +77,7 @@ private:
     std::unique_ptr<PlatformFiles> files_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
-    std::unique_ptr<Links> links_;
+    Links links_;
     SpriteLibrary sprites_;
     ScriptExtensions scriptExtensions_;
 };

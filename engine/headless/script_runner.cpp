@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/input.h"
+#include "engine/platform/links.h"
 #include "engine/platform/store.h"
 #include "engine/serialize/field_access.h"
 #include "engine/ui/button.h"
@@ -286,10 +287,21 @@ void ScriptRunner::print(const std::vector<ScriptToken>& words) {
         runExtension(*topic, words);
         return;
     }
+    if (words[1].text == "links" && !words[1].quoted && words.size() == 2) {
+        printLinks();
+        return;
+    }
     std::size_t next = 0;
     const json value = query(words, 1, next);
     if (next != words.size()) fail("unexpected words after the query");
     out_ << label_ << ":" << lineNumber_ << ": " << show(value) << "\n";
+}
+
+void ScriptRunner::printLinks() {
+    Links* links = runtime_.service<Links>();
+    if (!links) fail("this run has no link opener");
+    for (const std::string& address : links->takeNew())
+        out_ << label_ << ":" << lineNumber_ << ": link " << address << "\n";
 }
 
 void ScriptRunner::expect(const std::vector<ScriptToken>& words) {

@@ -14,6 +14,8 @@
 //   axis NAME VALUE               holds an input axis ("Vertical", "Horizontal") at VALUE
 //   key NAME down|up              presses or lets go of a key ("Space", "LeftShift", "A".."Z")
 //   print QUERY
+//   print links                   the links opened since the last `print links`, one
+//                                 "link ADDRESS" line each
 //   expect QUERY OP VALUE         OP: == != < > ~= (numbers within 1e-3)
 //   expect log "TEXT"             a log line equal to TEXT was written since the script began
 //
@@ -75,6 +77,7 @@ private:
     void setAxis(const std::vector<ScriptToken>& words);
     void setKey(const std::vector<ScriptToken>& words);
     void print(const std::vector<ScriptToken>& words);
+    void printLinks();
     void expect(const std::vector<ScriptToken>& words);
     void runExtension(const ScriptExtensions::Handler& handler,
                       const std::vector<ScriptToken>& words);

@@ -1,12 +1,10 @@
 #pragma once
-// Opening a store or web link outside the game: the store app for "market://"
-// links, the browser for web pages. The address goes to the system's opener as one
-// argument, never through a shell, so nothing in it can change what runs.
-//
-// Headless runs and tests use RecordingLinks, which opens nothing and remembers
-// every address; the desktop player hands them to the system.
+// Opening store and web links. Every address is recorded in order, so tests and
+// the headless runner can see what a control opened; the desktop player also
+// hands each one to the system's opener.
 
-#include <sys/types.h>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,42 +12,25 @@ namespace engine {
 
 class Links {
 public:
-    virtual ~Links() = default;
-    /// Opens `address`; never waits for the opener. Failures are logged, not returned:
-    /// the game has nothing to do about a link that did not open.
-    virtual void open(const std::string& address) = 0;
-};
+    using Opener = std::function<void(const std::string& address)>;
 
-/// Opens nothing; keeps what it was asked to open, in order.
-class RecordingLinks final : public Links {
-public:
-    void open(const std::string& address) override;
+    /// Records `address` and passes it to the opener, if one is set.
+    void open(const std::string& address);
+    /// Headless runs set none: a link is recorded and nothing else happens.
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+
     const std::vector<std::string>& opened() const { return opened_; }
+    /// The addresses opened since the last call (the runner's `print links`).
+    std::vector<std::string> takeNew();
 
 private:
+    Opener opener_;
     std::vector<std::string> opened_;
+    std::size_t taken_ = 0;
 };
 
-/// Starts the system's opener ("xdg-open" on Linux desktops) with the address.
-class SystemLinks final : public Links {
-public:
-    explicit SystemLinks(std::string opener = "xdg-open");
-    ~SystemLinks() override;
-    SystemLinks(const SystemLinks&) = delete;
-    SystemLinks& operator=(const SystemLinks&) = delete;
-
-    void open(const std::string& address) override;
-
-    /// Why `address` is not handed to an opener (empty, read as an option, control
-    /// characters); empty when it may be.
-    static std::string refusal(const std::string& address);
-
-private:
-    /// Collects openers that have finished, so none lingers as a zombie.
-    void reapFinished();
-
-    std::string opener_;
-    std::vector<pid_t> running_;
-};
+/// Starts the desktop's opener (xdg-open) with `address` as its one argument, never
+/// through a shell, and does not wait for it; false (logged) when it cannot start.
+bool openWithSystemOpener(const std::string& address);
 
 }  // namespace engine

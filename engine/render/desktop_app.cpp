@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/headless/script_runner.h"
 #include "engine/platform/input.h"
+#include "engine/platform/links.h"
 #include "engine/render/body_pose_blend.h"
 #include "engine/render/canvas_viewport.h"
 #include "engine/render/desktop_audio.h"
@@ -106,6 +107,8 @@ public:
     /// picture at the render point. Hooks set by others keep running after ours.
     void attach() {
         if (options_.overlay.press) input_.setPressFilter(options_.overlay.press);
+        // In a window a link really opens; headless runs only record it.
+        host_.links().setOpener([](const std::string& address) { openWithSystemOpener(address); });
         FrameHooks& hooks = host_.runtime().hooks();
         hooks.pollInput = [this, next = hooks.pollInput] {
             pumpEvents();

@@ -48,8 +48,7 @@ TEST(CrossPromoRunTest, TheNextRunShowsTheCachedMainPictureAndAsksOnlyForTheMiss
                         "expect field Canvas/CrossPromoIcon MiniADdIcon_script.tempaddsprite == "
                         "\"crosspromo/com.example.other.png\"\n"
                         "click Canvas/CrossPromoIcon\n"
-                        "expect log \"link recorded, not opened: "
-                        "\\\"market://details?id=com.example.other\\\"\"\n");
+                        "print links\n");
     const std::string command = std::string(HR_HAULROAD_EXE) +
                                 " --headless --quiet --realtime --platform android --scene "
                                 "crosspromo --icon-server '" +
@@ -58,6 +57,9 @@ TEST(CrossPromoRunTest, TheNextRunShowsTheCachedMainPictureAndAsksOnlyForTheMiss
 
     const auto first = engine::testing::runCommand(command);
     EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find(": link market://details?id=com.example.other\n"),
+              std::string::npos)
+        << first.output;
     // The main picture, and the other two (missing) once in each chain.
     EXPECT_EQ(requests.load(), 1 + 2 + 1);
     EXPECT_TRUE(std::filesystem::exists(data / "com.example.other.png"));

@@ -253,8 +253,7 @@ TEST_F(MiniADdIconTest, DownloadsThePicturesOnceIntoTheCacheAndSetsTheStoreLink)
     EXPECT_EQ(sprite->texture->at(1, 1)[0], 220);
 
     icon.getComponent<MiniADdIcon_script>()->OnMiniaddicon();
-    auto& links = dynamic_cast<engine::RecordingLinks&>(host->links());
-    EXPECT_EQ(links.opened(), std::vector<std::string>{"market://details?id=pkg.name"});
+    EXPECT_EQ(host->links().opened(), std::vector<std::string>{"market://details?id=pkg.name"});
 }
 
 TEST_F(MiniADdIconTest, OffAndroidTheLinksStayEmptyAndTheTapOpensTheEmptyAddress) {
@@ -268,8 +267,7 @@ TEST_F(MiniADdIconTest, OffAndroidTheLinksStayEmptyAndTheTapOpensTheEmptyAddress
     EXPECT_EQ(pics.hits("/moreadicons/pkg.name.png"), 0);
     EXPECT_FALSE(MiniADdIcon_script::miconok);
     icon.getComponent<MiniADdIcon_script>()->OnMiniaddicon();
-    EXPECT_EQ(dynamic_cast<engine::RecordingLinks&>(host->links()).opened(),
-              std::vector<std::string>{""});
+    EXPECT_EQ(host->links().opened(), std::vector<std::string>{""});
 }
 
 TEST_F(MiniADdIconTest, WithAllThreeCachedTheRotationStartsOnTheThirdFrameWithoutARequest) {

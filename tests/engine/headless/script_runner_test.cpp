@@ -155,6 +155,14 @@ TEST_F(InProcess, GameRegisteredCommandsAndPrintTopicsRunBesideTheRunnersOwn) {
     EXPECT_EQ(run("count 1"), ScriptRunner::ScriptError) << "a runner without extensions";
 }
 
+TEST_F(InProcess, PrintLinksShowsEachOpenedLinkOnce) {
+    host.links().open("market://details?id=a.b");
+    EXPECT_EQ(run("print links\nprint links"), ScriptRunner::Passed);
+    EXPECT_NE(out.str().find("t:1: link market://details?id=a.b"), std::string::npos);
+    EXPECT_EQ(out.str().find("t:2:"), std::string::npos) << out.str();
+    EXPECT_EQ(host.links().opened().size(), 1u);
+}
+
 TEST(ScriptValueTest, ComparisonsTable) {
     using json = nlohmann::json;
     struct Case {
