@@ -11,6 +11,7 @@
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
 #include "engine/render/desktop_app.h"
+#include "flow/flow_components.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
         setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
         registerAdComponents();
         registerStartupComponents();
+        registerFlowComponents();
         installSimulatedAdNetwork(host.runtime());
         addCrossPromoScriptCommand(host.scriptExtensions());
     };

@@ -13,6 +13,7 @@
 #include "engine/headless/script_extensions.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_info.h"
+#include "engine/platform/application.h"
 #include "engine/platform/input.h"
 #include "engine/platform/links.h"
 #include "engine/platform/platform_files.h"
@@ -63,6 +64,8 @@ public:
     Input& input() { return input_; }
     Links& links() { return links_; }
     SpriteLibrary& sprites() { return sprites_; }
+    /// Whether game code asked the application to end.
+    Application& application() { return application_; }
     /// Commands and print topics the game adds to scripts (registered in its setup).
     ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
@@ -79,6 +82,7 @@ private:
     Input input_;
     Links links_;
     SpriteLibrary sprites_;
+    Application application_;
     ScriptExtensions scriptExtensions_;
 };
 

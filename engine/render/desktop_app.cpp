@@ -147,6 +147,7 @@ public:
         ScriptRunner runner(host_.runtime(), host_.store(), out_, options_.frameSeconds,
                             ScriptRunner::FrameClock::Simulated, &host_.scriptExtensions());
         const int result = runner.runFile(script.string());
+        if (host_.application().quitRequested()) quit_ = true;
         while (!quit_ && options_.screenshot && !done()) step(options_.frameSeconds);
         return exitCode_ != 0 ? exitCode_ : result;
     }
@@ -162,6 +163,8 @@ private:
     void step(double realSeconds) {
         const auto start = Clock::now();
         host_.runtime().step(realSeconds);
+        // The game asked to end (its quit dialog): the window closes after this frame.
+        if (host_.application().quitRequested()) quit_ = true;
         stats_.frame += secondsSince(start);
         ++stats_.frames;
         pace(start);
