@@ -7,6 +7,7 @@
 #include "ads/ad_components.h"
 #include "ads/ad_script_commands.h"
 #include "app/ad_placeholders.h"
+#include "app/crosspromo_script.h"
 #include "app/desktop_game.h"
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     app.add_option("--passphrase-file", options.host.passphraseFile,
                    "File whose first line replaces the build's cipher passphrase")
         ->check(CLI::ExistingFile);
+    std::string iconServer;
+    app.add_option("--icon-server", iconServer,
+                   "Address of the cross-promotion picture server (ends in /) for this run");
     std::uint32_t seed = 0;
     CLI::Option* seedOption =
         app.add_option("--seed", seed, "Seed of the game's chance (default: a fresh one)");
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
     if (!network.empty()) options.host.network = engine::parseNetworkReachability(network);
     if (!platform.empty()) options.host.platform = engine::parsePlatformKind(platform);
     if (!script.empty()) options.script = script;
+    if (!iconServer.empty()) options.host.iconServerUrl = iconServer;
     if (seedOption->count() > 0) options.host.seed = seed;
     if (!windowed.empty() && std::sscanf(windowed.c_str(), "%dx%d", &desktop.window.width,
                                          &desktop.window.height) != 2) {
@@ -88,6 +93,7 @@ int main(int argc, char** argv) {
         registerGameplayComponents();
         registerAdScriptCommands(host.scriptExtensions());
         installSimulatedAdNetwork(host.runtime());
+        addCrossPromoScriptCommand(host.scriptExtensions());
     };
     if (!headless) {
         desktop.host = options.host;

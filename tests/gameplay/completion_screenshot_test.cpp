@@ -20,8 +20,8 @@
 
 namespace {
 
-using engine::testing_support::Pixel;
-using engine::testing_support::pixelAt;
+using engine::testing::Pixel;
+using engine::testing::pixelAt;
 
 /// The orange of a count slider's fill (dimmed, as the sliders take no touches).
 bool sliderFill(Pixel p) {
@@ -36,7 +36,7 @@ TEST(CompletionScreenshotTest, ThePointsPanelShowsTheThreeCounts) {
         "place tag:Player at Endpoint 0 0.7 0\nwait 10\n";
     std::string skip;
     const auto image =
-        engine::testing_support::playerFrame("GamePlay", 520, skip, script, "--seed 7");
+        engine::testing::playerFrame("GamePlay", 520, skip, script, "--seed 7");
     if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 1280);

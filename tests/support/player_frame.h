@@ -1,5 +1,9 @@
 #pragma once
-// The desktop player run on a virtual display for one picture, and pixel reads of it.
+// The desktop player's picture of one frame, taken on a virtual display (Xvfb), for
+// tests that check what the window shows. Where no virtual display or no OpenGL 3.3
+// can be had, the caller is told why so it can skip.
+
+#include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +14,11 @@
 #include <optional>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "engine/core/math.h"
 #include "engine/render/desktop_app.h"
 #include "engine/render/png_file.h"
 
-namespace engine::testing_support {
+namespace engine::testing {
 
 struct Pixel {
     int r, g, b;
@@ -28,7 +31,8 @@ inline Pixel pixelAt(const RgbaImage& image, Vec2 p) {
 
 /// The player's picture of frame `frames` of `scene` on a virtual display; nullopt
 /// with `skip` set where no window can be had there.
-/// With `script`, the frame is taken while that script runs; `options` are added as they are.
+/// With `script`, the frame is taken while that script runs; `options` are added to
+/// the player's command line as they stand.
 inline std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::string& skip,
                                             const std::string& script = "",
                                             const std::string& options = "") {
@@ -49,8 +53,8 @@ inline std::optional<RgbaImage> playerFrame(const std::string& scene, int frames
     const std::string command =
         "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
         std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene + " --windowed 1280x720" +
-        scriptOption + " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() +
-        "' --frames " + std::to_string(frames) + " " + options + " > '" +
+        scriptOption + " " + options + " --data-dir '" + dir.string() + "' --screenshot '" +
+        shot.string() + "' --frames " + std::to_string(frames) + " > '" +
         (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -68,4 +72,4 @@ inline std::optional<RgbaImage> playerFrame(const std::string& scene, int frames
     return image;
 }
 
-}  // namespace engine::testing_support
+}  // namespace engine::testing

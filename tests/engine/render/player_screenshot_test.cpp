@@ -27,9 +27,9 @@
 namespace engine {
 namespace {
 
-using testing_support::Pixel;
-using testing_support::pixelAt;
-using testing_support::playerFrame;
+using testing::Pixel;
+using testing::pixelAt;
+using testing::playerFrame;
 
 TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
     std::string skip;
