@@ -1,6 +1,7 @@
 #include "gameplay/parkingbar_script.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "ads/ad_service.h"
@@ -52,11 +53,12 @@ void ParkingbarScript::start() {
 
 void ParkingbarScript::drawTargets() {
     engine::Random* random = runtime().service<engine::Random>();
-    engine::Random fallback(engine::Random::freshSeed());
-    engine::Random& source = random ? *random : fallback;
-    Timer = source.range(kTimeMin, kTimeMax);
-    stunter = source.range(kStuntsMin, kStuntsMax);
-    bonuser = source.range(kBonusMin, kBonusMax);
+    // A runtime without the host's source (a tool, a bare test) still draws, unrepeatably.
+    std::optional<engine::Random> own;
+    if (!random) random = &own.emplace(engine::Random::freshSeed());
+    Timer = random->range(kTimeMin, kTimeMax);
+    stunter = random->range(kStuntsMin, kStuntsMax);
+    bonuser = random->range(kBonusMin, kBonusMax);
 }
 
 // ---- arrival and leaving ------------------------------------------------------------------
