@@ -10,6 +10,10 @@ script (make_flow_scenes.py) calls it, so edit here and run that script.
 
 
 PANEL = [0.05, 0.07, 0.1, 0.9]
+# Zones along the road span 0.1 to 1.1 m above it: a truck's chassis (from about 0.7 m)
+# passes through them, its cab (from about 1.4 m) passes over.
+ZONE_Y = 0.6
+ZONE_HEIGHT = 1.0
 BOOST_BLUE = [0.2, 0.6, 1, 1]
 
 # ---- pieces --------------------------------------------------------------------------
@@ -108,20 +112,23 @@ def road_pieces(parent, at, lane, hud, controls, camera):
     """Zones and hazards along a straight road down +Z; `at(z)` gives the distance of each
     along the road from its start, `lane` the side lanes' offset from the middle."""
     views = (parent + "/" if parent else "") + "StuntViews"
-    wide = [2 * lane + 6, 8, 2]
+    # The zones the truck's own behaviours hear reach up to its chassis but not to its cab:
+    # each collider in a zone is one contact, and a stunt's end or a spike strip must count
+    # once. Only the boost pickup reaches the cab, the collider it looks for.
+    wide = [2 * lane + 6, ZONE_HEIGHT, 2]
     return [
-        obj("GripZone", parent, [trigger(wide)], tag="DownForce", position=[0, 2, at(15)]),
+        obj("GripZone", parent, [trigger(wide)], tag="DownForce", position=[0, ZONE_Y, at(15)]),
         obj("Nitro", parent, [trigger([8, 4, 2]),
                               {"type": "SpriteRenderer", "sprite": "nitro", "color": BOOST_BLUE,
                                "size": [1.5, 1.5]},
                               {"type": "nos", "Max": 80}], position=[0, 1.5, at(35)]),
-        obj("StuntStart", parent, [trigger(wide)], tag="start_stunt", position=[0, 2, at(55)]),
-        obj("StuntEnd", parent, [trigger(wide)], tag="End_stunt", position=[0, 2, at(105)]),
+        obj("StuntStart", parent, [trigger(wide)], tag="start_stunt", position=[0, ZONE_Y, at(55)]),
+        obj("StuntEnd", parent, [trigger(wide)], tag="End_stunt", position=[0, ZONE_Y, at(105)]),
         obj("StuntViews", parent),
         obj("One", views, position=[lane + 7, 7, at(65)]),
         obj("Two", views, position=[-lane - 7, 9, at(90)]),
         obj("Three", views, position=[0, 24, at(115)]),
-        obj("GripEnd", parent, [trigger(wide)], tag="UpForce", position=[0, 2, at(115)]),
+        obj("GripEnd", parent, [trigger(wide)], tag="UpForce", position=[0, ZONE_Y, at(115)]),
         # Hazards in the side lanes: the straight line down the middle passes them.
         obj("Barrier", parent, [
             trigger([3, 3, 1]), shape([3, 3, 1], [0.9, 0.15, 0.1, 1]),
@@ -132,7 +139,7 @@ def road_pieces(parent, at, lane, hud, controls, camera):
             {"type": "Animation", "clip": "slide", "slide": {"travel": [1.5, 0, 0], "period": 4}}],
             position=[lane, 0.2, at(145)]),
         obj("Spikes", (parent + "/" if parent else "") + "SpikeStrip",
-            [trigger([3, 2.4, 2]), shape([3, 0.3, 2], [0.3, 0.3, 0.35, 1])], tag="Sspikes"),
+            [trigger([3, ZONE_HEIGHT + 0.6, 2]), shape([3, 0.3, 2], [0.3, 0.3, 0.35, 1])], tag="Sspikes"),
     ], views
 
 
