@@ -7,6 +7,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/animation.h"
+#include "flow/dialog_button_delay.h"
+#include "flow/shown.h"
 #include "gameplay/play_state.h"
 #include "vehicle/vhx_camera.h"
 
@@ -15,8 +17,8 @@ namespace {
 /// What the player sees the moment the level fails: no controls, the failure text, silence.
 void failNow(engine::Runtime& runtime, const engine::Ref<engine::GameObject>& controls,
              const engine::Ref<engine::GameObject>& failText) {
-    PlayState::show(controls, false);
-    PlayState::show(failText, true);
+    setShown(controls, false);
+    setShown(failText, true);
     runtime.settings().setMasterVolume(0.0f);
 }
 
@@ -24,7 +26,7 @@ void failNow(engine::Runtime& runtime, const engine::Ref<engine::GameObject>& co
 void freezeFailedLevel(engine::Runtime& runtime) {
     engine::Log::info("SBB BF");
     runtime.time().setTimeScale(kFailedTimeScale);
-    PlayState::delayDialogButtons(runtime);
+    startDialogButtonDelay(runtime);
 }
 
 /// The first clip animation on the object or above it.
@@ -59,7 +61,7 @@ void FailScript::onTriggerEnter(engine::Collider& other) {
 engine::Routine FailScript::levelFail() {
     co_await engine::waitSeconds(kFailPanelDelaySeconds);
     engine::Log::info("Failll");
-    PlayState::show(FailPanel, true);
+    setShown(FailPanel, true);
     PlayState::showGameOverAds();
     freezeFailedLevel(runtime());
 }
@@ -82,7 +84,7 @@ void Pplayer::onTriggerEnter(engine::Collider& other) {
 }
 
 void Pplayer::blast(engine::GameObject& strip) {
-    PlayState::show(blastobj, true);
+    setShown(blastobj, true);
     if (auto* body = gameObject().getComponent<engine::Rigidbody>())
         body->addForce(kBlastForce, engine::ForceMode::Force);
     if (engine::Animation* clip = animationAbove(strip)) clip->setEnabled(false);
@@ -92,7 +94,7 @@ void Pplayer::blast(engine::GameObject& strip) {
 engine::Routine Pplayer::levelFail() {
     co_await engine::waitSeconds(kFailPanelDelaySeconds);
     engine::Log::info("Failll");
-    PlayState::show(FailPanel, true);
+    setShown(FailPanel, true);
     AdService::showAd(AdService::fields()._interstitialOnGpEndId);
     AdService::initBigBanner(AdService::fields()._bannerAdUnitId,
                              sdk::ads::BannerPosition::TopLeft);

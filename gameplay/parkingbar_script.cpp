@@ -15,6 +15,8 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "flow/dialog_button_delay.h"
+#include "flow/shown.h"
 #include "gameplay/play_state.h"
 
 void ParkingbarScript::describe(engine::Visitor& v) {
@@ -72,10 +74,10 @@ void ParkingbarScript::arrive(engine::GameObject& truck) {
     if (!body) return;
     body->setKinematic(true);
     if (engine::Animator* a = anim.get()) a->setBool("cal", false);
-    PlayState::show(vhxcam, false);
-    PlayState::show(finalCam, true);
-    PlayState::show(shashka, true);
-    PlayState::show(rcpanel, false);
+    setShown(vhxcam, false);
+    setShown(finalCam, true);
+    setShown(shashka, true);
+    setShown(rcpanel, false);
     payLevelReward();
     startRoutine("Ddelay");
 }
@@ -94,12 +96,12 @@ void ParkingbarScript::payLevelReward() {
 void ParkingbarScript::onTriggerExit(engine::Collider&) {
     if (engine::Animator* a = anim.get()) a->setBool("Paint", true);
     if (engine::Slider* bar = PBar.get()) bar->setValue(0.0f);
-    PlayState::show(ParkingBar, false);
+    setShown(ParkingBar, false);
 }
 
 engine::Routine ParkingbarScript::Ddelay() {
     co_await engine::waitSeconds(kPointsDelaySeconds);
-    PlayState::show(PointsPanel, true);
+    setShown(PointsPanel, true);
     tslider = true;
 }
 
@@ -170,14 +172,14 @@ void ParkingbarScript::pay(int amount) {
 engine::Routine ParkingbarScript::completed() {
     co_await engine::waitSeconds(kCompletionDelaySeconds);
     engine::Log::info("Successs");
-    PlayState::show(PointsPanel, false);
-    PlayState::show(CompletePanel, true);
+    setShown(PointsPanel, false);
+    setShown(CompletePanel, true);
     if (unlockL) advanceLevelProgress();
     unlockL = false;
     runtime().settings().setMasterVolume(0.0f);
     PlayState::showGameOverAds();
     engine::Log::info("SBB DS");
-    PlayState::delayDialogButtons(runtime());
+    startDialogButtonDelay(runtime());
 }
 
 void ParkingbarScript::advanceLevelProgress() {
