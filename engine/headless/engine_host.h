@@ -20,6 +20,7 @@
 #include "engine/platform/reachability.h"
 #include "engine/platform/store.h"
 #include "engine/platform/web.h"
+#include "engine/visual/sprite_library.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ struct HostOptions {
     int guiPasses = 1;
     std::optional<NetworkReachability> network;  ///< forced reachability, else the interfaces'
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
+    /// Replaces the build's cross-promotion server address for this run.
+    std::optional<std::string> iconServerUrl;
 };
 
 /// The content folder this build was made from.
@@ -60,6 +63,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     Links& links() { return links_; }
+    SpriteLibrary& sprites() { return sprites_; }
     /// Whether game code asked the application to end.
     Application& application() { return application_; }
     /// Commands and print topics the game adds to scripts (registered in its setup).
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
     Links links_;
+    SpriteLibrary sprites_;
     Application application_;
     ScriptExtensions scriptExtensions_;
 };
