@@ -250,13 +250,13 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     if (!st) return;
     rb.velocity_ = fromBt(st->body->getLinearVelocity());
     rb.angularVelocity_ = fromBt(st->body->getAngularVelocity());
-    // The body counts as gone before its colliders leave: a body still marked as
-    // simulated would be put back into the Bullet world by each removal.
+    state_->world.removeRigidBody(st->body.get());
+    // The body is gone before its parts are taken off it: a part removed from a body
+    // still in use puts that body back into the world with its new mass.
     rb.state_ = nullptr;
     // Its colliders wait for the body to come back.
     const std::vector<ColliderState*> parts = st->parts;
     for (ColliderState* part : parts) removeCollider(*part->owner);
-    if (st->body->isInWorld()) state_->world.removeRigidBody(st->body.get());
     std::erase_if(state_->bodies,
                   [st](const std::unique_ptr<BodyState>& b) { return b.get() == st; });
 }
