@@ -4,6 +4,7 @@
 
 #include "ads/healthbar_native_ad.h"
 #include "ads/mini_ad_hide.h"
+#include "ads/native_ad_scene.h"
 #include "ads/show_rvdo.h"
 #include "engine/core/component_types.h"
 #include "engine/core/runtime.h"
@@ -16,6 +17,7 @@ void registerAdComponents() {
     engine::ComponentTypes::add<SHow_Rvdo>();
     engine::ComponentTypes::add<MiniAd_Hide>();
     engine::ComponentTypes::add<Healthbar_NativeAd>();
+    engine::ComponentTypes::add<NativeAdScene>();
 }
 
 void installSimulatedAdNetwork(engine::Runtime& runtime) {

@@ -5,11 +5,13 @@
 #include <iostream>
 
 #include "ads/ad_components.h"
+#include "ads/ad_script_topics.h"
 #include "app/ad_placeholders.h"
 #include "app/desktop_game.h"
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
 #include "engine/render/desktop_app.h"
+#include "flow/flow_components.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
         setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
         registerAdComponents();
         registerStartupComponents();
+        registerFlowComponents();
+        registerAdScriptTopics(host.scriptExtensions());
         installSimulatedAdNetwork(host.runtime());
     };
     if (!headless) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <exception>
 #include <string>
 #include <vector>
@@ -202,7 +203,14 @@ bool SceneLoader::operator()(Runtime& runtime, Scene& scene) const {
 }
 
 std::filesystem::path SceneLoader::scenePath(std::string_view sceneName) const {
-    return contentDir_ / "scenes" / (std::string(sceneName) + ".scene.json");
+    const std::filesystem::path folder = contentDir_ / "scenes";
+    std::filesystem::path exact = folder / (std::string(sceneName) + ".scene.json");
+    if (std::filesystem::exists(exact)) return exact;
+    // Scene files are named in lower case ("GUI" is gui.scene.json).
+    std::string lower(sceneName);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::filesystem::path folded = folder / (lower + ".scene.json");
+    return std::filesystem::exists(folded) ? folded : exact;
 }
 
 bool SceneLoader::loadText(Runtime& runtime, Scene& scene, std::string_view jsonText,

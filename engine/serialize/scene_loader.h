@@ -53,7 +53,8 @@ public:
                          std::string_view fileLabel);
     static bool loadFile(Runtime& runtime, Scene& scene, const std::filesystem::path& file);
 
-    /// Where the scene called `sceneName` is read from.
+    /// Where the scene called `sceneName` is read from: <name>.scene.json, else the name in
+    /// lower case.
     std::filesystem::path scenePath(std::string_view sceneName) const;
 
 private:
