@@ -85,8 +85,9 @@ void NativeAdScene::ConfigureAdUnits() {
     engine::GameObject* managerObject = AdSdkManagerObj.get();
     auto* manager = managerObject ? managerObject->getComponent<sdk::ads::AdSdkManager>() : nullptr;
     if (!manager)
-        throw std::runtime_error("NativeAdScene.ConfigureAdUnits: AdSdkManagerObj carries no "
-                                 "AdSdkManager, so the ad SDK is not started");
+        throw std::runtime_error(
+            "NativeAdScene.ConfigureAdUnits: AdSdkManagerObj carries no "
+            "AdSdkManager, so the ad SDK is not started");
     manager->adUnitId = f._bannerAdUnitId;
     setNetworkSettings(*managerObject);
 
@@ -129,7 +130,8 @@ void NativeAdScene::OnSdkInitializedEvent(const std::string& /*adUnitId*/) {
         // Without the big banner the standard one takes its corner.
         AdService::initBanner(f._bannerAdUnitId, BannerPosition::TopLeft);
     }
-    guarded("initBanner2", [&] { AdService::initBanner2(f._bannerAdUnitId2, BannerPosition::TopRight); });
+    guarded("initBanner2",
+            [&] { AdService::initBanner2(f._bannerAdUnitId2, BannerPosition::TopRight); });
     for (const std::string* id :
          {&f._interstitialOnGpEndId, &f._interstitialOnExit, &f._interstitialOnSelectionId,
           &f._LevelSelectionId, &f._ModeSelectionId, &f._SingleVSMultiplayerId})

@@ -8,8 +8,7 @@ namespace StartupExits {
 
 bool offline(const engine::Runtime& runtime) {
     const auto* reachability = runtime.service<engine::Reachability>();
-    return reachability &&
-           reachability->current() == engine::NetworkReachability::NotReachable;
+    return reachability && reachability->current() == engine::NetworkReachability::NotReachable;
 }
 
 void loadNextScene(engine::Runtime& runtime) {

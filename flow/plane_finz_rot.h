@@ -12,7 +12,8 @@ class PlaneFinzRot final : public engine::Behaviour {
     HR_COMPONENT(PlaneFinzRot)
 
     /// The first four entries turn; empty entries are skipped.
-    std::vector<engine::Ref<engine::GameObject>> Finzz = std::vector<engine::Ref<engine::GameObject>>(4);
+    std::vector<engine::Ref<engine::GameObject>> Finzz =
+        std::vector<engine::Ref<engine::GameObject>>(4);
     /// Degrees per second.
     float speed = 0.0f;
 

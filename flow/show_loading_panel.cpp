@@ -38,8 +38,7 @@ void ShowLoadingPanel::onGUI() {
     StartupExits::leaveWhenOffline(runtime());
     const AdIDs::Text& banner = AdIDs::_bannerAdUnitId;
     if (!banner || banner->empty() ||
-        runtime().scenes().activeBuildIndex() != SceneNames::kStartupIndex ||
-        adsAlreadyShown)
+        runtime().scenes().activeBuildIndex() != SceneNames::kStartupIndex || adsAlreadyShown)
         return;
     // Marked first: a decision that fails part-way is not tried again in this process.
     adsAlreadyShown = true;
@@ -54,10 +53,9 @@ void ShowLoadingPanel::onGUI() {
 void ShowLoadingPanel::decide() {
     auto* store = runtime().service<engine::Store>();
     if (!store) throw std::runtime_error("no saved game to store the delay flags in");
-    store->setInt(StoreKeys::kEnableDelayForButtonsOnDialogs,
-                  switchOn(AdIDs::EnableDelayForbuttonsOnDialogs, "EnableDelayForbuttonsOnDialogs")
-                      ? 1
-                      : 0);
+    store->setInt(
+        StoreKeys::kEnableDelayForButtonsOnDialogs,
+        switchOn(AdIDs::EnableDelayForbuttonsOnDialogs, "EnableDelayForbuttonsOnDialogs") ? 1 : 0);
     store->setInt(StoreKeys::kEnableDelayForLevelSelectionLoadingPanel,
                   switchOn(AdIDs::EnableDelayForLevelSelectionLoadingPanel,
                            "EnableDelayForLevelSelectionLoadingPanel")

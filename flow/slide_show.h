@@ -11,7 +11,8 @@ class SlideShow final : public engine::Behaviour {
     HR_COMPONENT(SlideShow)
 
     /// The slides; the scene normally replaces these five empty entries.
-    std::vector<engine::Ref<engine::GameObject>> miniAd = std::vector<engine::Ref<engine::GameObject>>(5);
+    std::vector<engine::Ref<engine::GameObject>> miniAd =
+        std::vector<engine::Ref<engine::GameObject>>(5);
     /// Seconds between slides.
     float changeTime = 8.0f;
     int currentSlide = 0;

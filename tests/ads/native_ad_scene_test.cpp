@@ -16,8 +16,9 @@ using AdStartUpTest = StartupSceneRig;
 
 /// The calls from the first one named `name` on.
 std::vector<std::string> from(const std::vector<std::string>& calls, const std::string& name) {
-    const auto first = std::find_if(calls.begin(), calls.end(),
-                                    [&](const std::string& c) { return c.starts_with(name + "("); });
+    const auto first = std::find_if(calls.begin(), calls.end(), [&](const std::string& c) {
+        return c.starts_with(name + "(");
+    });
     return {first, calls.end()};
 }
 
@@ -81,8 +82,8 @@ TEST_F(AdStartUpTest, TheMenuFollowsTheConfiguredWaitAfterTheSdkIsReady) {
         std::optional<std::string> wait;
         double seconds;
     };
-    for (const Case& c : {Case{"2.5", 2.5}, Case{"abc", 6.0}, Case{std::nullopt, 6.0},
-                          Case{"0", 0.0}}) {
+    for (const Case& c :
+         {Case{"2.5", 2.5}, Case{"abc", 6.0}, Case{std::nullopt, 6.0}, Case{"0", 0.0}}) {
         SCOPED_TRACE(c.wait.value_or("(absent)"));
         TearDown();
         SetUp();
@@ -113,9 +114,9 @@ TEST(LoadingWaitTest, TheWaitIsADecimalWithAPointWhateverTheLocale) {
         float seconds;
     };
     const Case cases[] = {
-        {"2.5", 2.5f},  {"5", 5.0f},     {" 3.25 ", 3.25f}, {"+1.5", 1.5f}, {"1e1", 10.0f},
-        {"2,5", 6.0f},  {"abc", 6.0f},   {"2.5s", 6.0f},    {"", 6.0f},     {std::nullopt, 6.0f},
-        {"nan", 6.0f},  {"inf", 6.0f},   {"1e99", 6.0f},
+        {"2.5", 2.5f}, {"5", 5.0f},   {" 3.25 ", 3.25f}, {"+1.5", 1.5f}, {"1e1", 10.0f},
+        {"2,5", 6.0f}, {"abc", 6.0f}, {"2.5s", 6.0f},    {"", 6.0f},     {std::nullopt, 6.0f},
+        {"nan", 6.0f}, {"inf", 6.0f}, {"1e99", 6.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.value_or("(absent)"));
@@ -137,7 +138,8 @@ TEST_F(AdStartUpTest, TheSwitchesActOnEveryGuiPass) {
         TearDown();
         SetUp();
         start(engine::NetworkReachability::ReachableViaLocalAreaNetwork, 2);
-        configure({{"ShowMiniAdIconOnGameStart", c.icon}, {"ShowBigBannerOnGameStart", c.bigBanner}});
+        configure(
+            {{"ShowMiniAdIconOnGameStart", c.icon}, {"ShowBigBannerOnGameStart", c.bigBanner}});
         frames(1);  // the loading panel is shown and the ad start-up enabled
         const int before = callsNamed("showBanner");
         frames(30);
@@ -158,7 +160,8 @@ TEST_F(AdStartUpTest, WhileASwitchIsAbsentNothingTouchesTheAdService) {
         TearDown();
         SetUp();
         start();
-        configure({{"ShowMiniAdIconOnGameStart", c.icon}, {"ShowBigBannerOnGameStart", c.bigBanner}});
+        configure(
+            {{"ShowMiniAdIconOnGameStart", c.icon}, {"ShowBigBannerOnGameStart", c.bigBanner}});
         frames(30);
         EXPECT_EQ(shown(kIcon), c.iconShown);
         EXPECT_TRUE(calls().empty());
@@ -173,13 +176,15 @@ TEST_F(AdStartUpTest, EachGuardedPlacementCallFailsAloneButAFailingBigBannerStop
         double leftAt;                        // game time of the hand-over
     };
     const std::vector<std::string> interstitials{
-        R"(requestInterstitialAd("end", "", ""))", R"(requestInterstitialAd("exit", "", ""))",
-        R"(requestInterstitialAd("sel", "", ""))", R"(requestInterstitialAd("lvl", "", ""))",
+        R"(requestInterstitialAd("end", "", ""))",  R"(requestInterstitialAd("exit", "", ""))",
+        R"(requestInterstitialAd("sel", "", ""))",  R"(requestInterstitialAd("lvl", "", ""))",
         R"(requestInterstitialAd("mode", "", ""))", R"(requestInterstitialAd("vs", "", ""))"};
-    std::vector<std::string> interstitialFails{R"(createBanner("big", top-left, 300x250, "", ""))",
-                                               R"(createBanner("ban2", top-right, 320x50, "", ""))"};
+    std::vector<std::string> interstitialFails{
+        R"(createBanner("big", top-left, 300x250, "", ""))",
+        R"(createBanner("ban2", top-right, 320x50, "", ""))"};
     interstitialFails.insert(interstitialFails.end(), interstitials.begin(), interstitials.end());
-    interstitialFails.push_back(R"(requestRewardedVideo("vid", [], null, null, 99999, 99999, null))");
+    interstitialFails.push_back(
+        R"(requestRewardedVideo("vid", [], null, null, 99999, 99999, null))");
     interstitialFails.push_back(R"(showBanner("big", false))");
     interstitialFails.push_back(R"(createBanner("ban", top-left, 320x50, "", ""))");
     const Case cases[] = {

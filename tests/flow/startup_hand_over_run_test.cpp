@@ -58,8 +58,8 @@ const std::vector<std::string> kHandOverCalls{
 
 struct Case {
     const char* what;
-    Record changes;    // to the local (and remote) copy
-    bool localCopy;    // false: no configuration is ever applied
+    Record changes;  // to the local (and remote) copy
+    bool localCopy;  // false: no configuration is ever applied
     std::string script;
     std::function<void(const std::string& output)> check;
 };
@@ -152,9 +152,8 @@ TEST(StartupHandOverRun, TheStartUpSceneLeadsToTheMenuOnEachPath) {
         server.answer = ConfigServer::serving(document({record}));
         resources.write(kPackage, document({record}));
         if (c.localCopy)
-            assets.write(std::string(kPackage) + ".xml",
-                         EncryptStringSample::StringCipher::Encrypt(document({record}),
-                                                                    kRunPassphrase));
+            assets.write(std::string(kPackage) + ".xml", EncryptStringSample::StringCipher::Encrypt(
+                                                             document({record}), kRunPassphrase));
         const auto script = files.write("hand_over.hrs", c.script);
         const auto run = engine::testing::runCommand(
             std::string(HR_HAULROAD_EXE) + " --headless --quiet --network lan --data-dir " +

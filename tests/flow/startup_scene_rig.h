@@ -164,8 +164,8 @@ struct StartupSceneRig : PelAdSdk::testing::HolderReset {
     std::vector<std::string> calls() const { return net->callTexts(); }
     int callsNamed(const std::string& name) const {
         const auto& all = net->calls();
-        return static_cast<int>(std::count_if(all.begin(), all.end(),
-                                              [&](const auto& c) { return c.name == name; }));
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [&](const auto& c) { return c.name == name; }));
     }
     bool sdkReady() const { return callsNamed("createBanner") > 0; }
 };
