@@ -86,7 +86,7 @@ private:
         const Vec2 w = v_.toWindow(p);
         return ImVec2(w.x, w.y);
     }
-    const CanvasViewport& v_;
+    CanvasViewport v_;  // a copy: callers pass the frame's viewport as a temporary
     ImDrawList& list_;
     ImFont* font_;
 };
