@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -142,10 +143,13 @@ void NativeAdScene::OnSdkInitializedEvent(const std::string& /*adUnitId*/) {
 }
 
 void NativeAdScene::startAnalytics() {
-    // The check completes on a worker thread; it only switches collection on.
-    sdk::analytics::AnalyticsInstance::get()->checkAndFixDependenciesAsync(
-        [](sdk::analytics::DependencyStatus) {
-            sdk::analytics::AnalyticsInstance::get()->setAnalyticsCollectionEnabled(true);
+    // The check completes on a worker thread and only switches collection on. It holds
+    // the SDK weakly: one that is going away (the process ends) is left alone.
+    const std::shared_ptr<sdk::analytics::AnalyticsSdk> analytics =
+        sdk::analytics::AnalyticsInstance::get();
+    analytics->checkAndFixDependenciesAsync(
+        [weak = std::weak_ptr(analytics)](sdk::analytics::DependencyStatus) {
+            if (const auto sdk = weak.lock()) sdk->setAnalyticsCollectionEnabled(true);
         });
 }
 
