@@ -1,8 +1,9 @@
 #include "engine/serialize/scene_loader.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 #include <string>
 #include <vector>
@@ -203,13 +204,13 @@ bool SceneLoader::operator()(Runtime& runtime, Scene& scene) const {
 }
 
 std::filesystem::path SceneLoader::scenePath(std::string_view sceneName) const {
-    const std::filesystem::path folder = contentDir_ / "scenes";
-    std::filesystem::path exact = folder / (std::string(sceneName) + ".scene.json");
+    const std::filesystem::path exact =
+        contentDir_ / "scenes" / (std::string(sceneName) + ".scene.json");
     if (std::filesystem::exists(exact)) return exact;
-    // Scene files are named in lower case ("GUI" is gui.scene.json).
+    // Scene names keep the game's own spelling ("GamePlay"); files are named in lower case.
     std::string lower(sceneName);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::filesystem::path folded = folder / (lower + ".scene.json");
+    const std::filesystem::path folded = contentDir_ / "scenes" / (lower + ".scene.json");
     return std::filesystem::exists(folded) ? folded : exact;
 }
 
