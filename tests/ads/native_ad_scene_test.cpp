@@ -221,10 +221,10 @@ TEST_F(AdStartUpTest, AnSdkThatNeverReportsLeavesAfter31SecondsAndALateReportDoe
     EXPECT_NEAR(*left, 31.0, 0.05);
 
     runFor(10.0);  // the SDK reports long after its scene is gone
+    const std::size_t before = calls().size();
     net->dispatchEvents();
     EXPECT_TRUE(net->isSdkInitialized());
-    EXPECT_EQ(callsNamed("createBanner"), 0);
-    EXPECT_EQ(callsNamed("requestInterstitialAd"), 0);
+    EXPECT_EQ(calls().size(), before) << "no placement is created for a scene that is gone";
 }
 
 TEST_F(AdStartUpTest, ASecondVisitDoesNotConfigureTheSdkAgain) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -52,9 +53,20 @@ std::vector<std::string> startUpCalls() {
         R"(ad requestRewardedVideo("id-_VideoOnRewardId", [], null, null, 99999, 99999, null))",
     };
 }
-const std::vector<std::string> kHandOverCalls{
-    R"(ad showBanner("id-_BigBannerAdUnitId", false))",
-    R"(ad createBanner("id-_bannerAdUnitId", top-left, 320x50, "", ""))"};
+/// The start-up's calls, then the two of the hand-over.
+std::vector<std::string> startUpAndHandOver() {
+    std::vector<std::string> calls = startUpCalls();
+    calls.push_back(R"(ad showBanner("id-_BigBannerAdUnitId", false))");
+    calls.push_back(R"(ad createBanner("id-_bannerAdUnitId", top-left, 320x50, "", ""))");
+    return calls;
+}
+
+/// As many calls from the first as the start-up and its hand-over make: the menu's own
+/// calls follow them.
+std::vector<std::string> firstCalls(std::vector<std::string> calls) {
+    calls.resize(std::min(calls.size(), startUpAndHandOver().size()));
+    return calls;
+}
 
 struct Case {
     const char* what;
@@ -83,7 +95,8 @@ TEST(StartupHandOverRun, TheStartUpSceneLeadsToTheMenuOnEachPath) {
         "print ads\n";
     const auto linksAfterControl = [](std::size_t n) {
         return [n](const std::string& out) {
-            EXPECT_EQ(printed(out, "ad").size(), 16u) << "the ad start-up ran after the control";
+            EXPECT_EQ(firstCalls(printed(out, "ad")), startUpAndHandOver())
+                << "the ad start-up ran after the control";
             EXPECT_EQ(printed(out, "link").size(), n) << out;
         };
     };
@@ -94,9 +107,7 @@ TEST(StartupHandOverRun, TheStartUpSceneLeadsToTheMenuOnEachPath) {
          "frames 1\nexpect scene == startup\nwait 2.7\nexpect scene == startup\nprint ads\n"
          "wait 0.3\nexpect scene == GUI\nprint ads\n",
          [](const std::string& out) {
-             std::vector<std::string> expected = startUpCalls();
-             expected.insert(expected.end(), kHandOverCalls.begin(), kHandOverCalls.end());
-             EXPECT_EQ(printed(out, "ad"), expected) << out;
+             EXPECT_EQ(firstCalls(printed(out, "ad")), startUpAndHandOver()) << out;
          }},
         {"an unreadable wait is 6 s",
          {{"LoadingWaitTimeOnGameStart", "abc"}},
@@ -123,14 +134,14 @@ TEST(StartupHandOverRun, TheStartUpSceneLeadsToTheMenuOnEachPath) {
         {"no configuration ever applied",
          {},
          false,
-         "wait 40.9\nexpect scene == startup\nexpect active Canvas/Spinner == true\n"
-         "wait 0.3\nexpect scene == GUI\nprint ads\n",
+         "wait 40.9\nexpect scene == startup\nexpect active Canvas/Spinner == true\nprint ads\n"
+         "wait 0.3\nexpect scene == GUI\n",
          [](const std::string& out) { EXPECT_TRUE(printed(out, "ad").empty()) << out; }},
         {"the SDK never ready",
          {},
          true,
-         "ads init-delay never\nwait 30.9\nexpect scene == startup\nwait 0.3\n"
-         "expect scene == GUI\nprint ads\n",
+         "ads init-delay never\nwait 30.9\nexpect scene == startup\nprint ads\nwait 0.3\n"
+         "expect scene == GUI\n",
          [](const std::string& out) {
              const auto calls = printed(out, "ad");
              const std::vector<std::string> all = startUpCalls();
