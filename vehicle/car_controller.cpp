@@ -29,6 +29,12 @@ constexpr float kBoostCameraRate = 4.0f;
 constexpr float kCameraReturnDistance = 17.0f;
 constexpr float kCameraReturnRate = 7.0f;
 
+// The steering helper's yaw push: forward speed (m/s) clamped to ±kHelperSpeedClamp,
+// over kHelperYawDivisor, per step of kHelperReferenceStep seconds.
+constexpr float kHelperSpeedClamp = 10.0f;
+constexpr float kHelperYawDivisor = 600.0f;
+constexpr float kHelperReferenceStep = 0.02f;
+
 // The centre of mass follows its marker once it has moved more than this, m.
 constexpr float kComTolerance = 1e-4f;
 
@@ -629,8 +635,13 @@ void VHX_CarControllerV3::steerHelper() {
     steer.setLocalRotation(engine::angleAxis(flSteer, Vec3(0, 1, 0)));
     const float s = steer.localRotation().y > vel.localRotation().y ? 1.0f : -1.0f;
     const float a = engine::angleBetween(steer.rotation(), vel.rotation());
+    // The turn is a change of yaw rate per step of the settings' length: scaled by the
+    // step, so a shorter step does not add it more often per second.
+    const float perStep = safeDivide(dt, kHelperReferenceStep);
     rigid_->addRelativeTorque(
-        Vec3(0.0f, steerHelperAngularVelStrength * s * a * (clampf(fwd, -10.0f, 10.0f) / 600.0f),
+        Vec3(0.0f,
+             steerHelperAngularVelStrength * s * a *
+                 (clampf(fwd, -kHelperSpeedClamp, kHelperSpeedClamp) / kHelperYawDivisor) * perStep,
              0.0f),
         engine::ForceMode::VelocityChange);
     // Wrapped, so turning through north is not read as a jump of almost a full circle.
