@@ -160,7 +160,9 @@ void VHX_CarControllerV3::describe(engine::Visitor& v) {
 // ---- settings and effective inputs ------------------------------------------------------
 
 const VHX_Settings& VHX_CarControllerV3::settings() const {
-    return VehicleAssets::settingsOf(runtime());
+    // Read every step by the truck and each wheel: the runtime's copy is found once.
+    if (!settings_) settings_ = &VehicleAssets::settingsOf(runtime());
+    return *settings_;
 }
 
 bool VHX_CarControllerV3::automaticGear() const {
@@ -786,24 +788,37 @@ void VHX_CarControllerV3::readInputs() {
     const VHX_Settings& s = settings();
     if (s.controllerType == VHX_ControllerType::Keyboard) {
         if (const engine::Input* input = runtime().service<engine::Input>()) {
+            if (!keys_) keys_ = KeyBindings::of(s);
+            auto held = [input](std::optional<engine::KeyCode> k) {
+                return k && input->getKey(*k);
+            };
+            auto pressed = [input](std::optional<engine::KeyCode> k) {
+                return k && input->getKeyDown(*k);
+            };
             const float vertical = input->getAxis(s.verticalInput);
             gasInput = vertical;
             brakeInput = clamp01(-vertical);
-            handbrakeInput = input->getKey(s.handbrakeKB) ? 1.0f : 0.0f;
+            handbrakeInput = held(keys_->handbrake) ? 1.0f : 0.0f;
             steerInput = input->getAxis(s.horizontalInput);
-            boostInput = input->getKey(s.boostKB) ? 2.5f : 1.0f;
-            if (input->getKeyDown(s.startEngineKB)) {
+            boostInput = held(keys_->boost) ? 2.5f : 1.0f;
+            if (pressed(keys_->startEngine)) {
                 engineRunning = !engineRunning;
                 fuelInput = engineRunning ? 1.0f : 0.0f;
             }
-            NGear = input->getKey(s.NGear);
+            NGear = held(keys_->neutral);
             if (!automaticGear()) {
-                if (input->getKeyDown(s.shiftGearUp)) GearShiftUp();
-                if (input->getKeyDown(s.shiftGearDown)) GearShiftDown();
+                if (pressed(keys_->shiftUp)) GearShiftUp();
+                if (pressed(keys_->shiftDown)) GearShiftDown();
             }
         }
     }
     if (permanentGas) gasInput = 1.0f;
+}
+
+VHX_CarControllerV3::KeyBindings VHX_CarControllerV3::KeyBindings::of(const VHX_Settings& s) {
+    return {engine::keyCodeFromName(s.handbrakeKB),   engine::keyCodeFromName(s.boostKB),
+            engine::keyCodeFromName(s.startEngineKB), engine::keyCodeFromName(s.NGear),
+            engine::keyCodeFromName(s.shiftGearUp),   engine::keyCodeFromName(s.shiftGearDown)};
 }
 
 void VHX_CarControllerV3::updateLaunched(float dt) {

@@ -10,17 +10,18 @@
 // controls, a test or a tool).
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/input.h"
 #include "vehicle/torque_curve.h"
 #include "vehicle/vhx_settings.h"
 
 namespace engine {
 class Rigidbody;
-class Input;
 }  // namespace engine
 
 class VHX_WheelCollider;
@@ -229,4 +230,11 @@ private:
 
     engine::Rigidbody* rigid_ = nullptr;
     std::vector<VHX_WheelCollider*> allWheels_;
+    mutable const VHX_Settings* settings_ = nullptr;
+    /// The settings' key names, looked up once.
+    struct KeyBindings {
+        std::optional<engine::KeyCode> handbrake, boost, startEngine, neutral, shiftUp, shiftDown;
+        static KeyBindings of(const VHX_Settings& s);
+    };
+    std::optional<KeyBindings> keys_;
 };

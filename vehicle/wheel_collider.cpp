@@ -236,10 +236,16 @@ void VHX_WheelCollider::ApplyBrakeTorque(float torque) {
 
 // ---- ground friction --------------------------------------------------------------------
 
+const VHX_GroundMaterials& VHX_WheelCollider::groundMaterials() const {
+    // Read every step: the runtime's table is found once.
+    if (!groundMaterials_) groundMaterials_ = &VehicleAssets::groundMaterialsOf(runtime());
+    return *groundMaterials_;
+}
+
 int VHX_WheelCollider::GetGroundMaterialIndex() const {
     engine::WheelHit hit;
     if (!wheel_ || !wheel_->getGroundHit(hit) || !hit.collider) return 0;
-    const VHX_GroundMaterials& table = VehicleAssets::groundMaterialsOf(runtime());
+    const VHX_GroundMaterials& table = groundMaterials();
     int index = -1;
     for (std::size_t i = 0; i < table.frictions.size(); ++i) {
         if (table.frictions[i].groundMaterial == hit.collider->material())
@@ -262,12 +268,12 @@ int VHX_WheelCollider::splatLayerIndex(const engine::Collider& ground) const {
         if (terrain->splatWeight(x, z, i) > 0.0f) layer = i;
     }
     // A layer with no entry of its own grips like the default surface.
-    const auto& frictions = VehicleAssets::groundMaterialsOf(runtime()).frictions;
+    const auto& frictions = groundMaterials().frictions;
     return static_cast<std::size_t>(layer) < frictions.size() ? layer : 0;
 }
 
 void VHX_WheelCollider::friction(float /*dt*/) {
-    const auto& frictions = VehicleAssets::groundMaterialsOf(runtime()).frictions;
+    const auto& frictions = groundMaterials().frictions;
     if (frictions.empty()) return;
     const auto& ground = frictions[static_cast<std::size_t>(
         std::clamp(GetGroundMaterialIndex(), 0, static_cast<int>(frictions.size()) - 1))];

@@ -15,6 +15,7 @@ class WheelCollider;
 }  // namespace engine
 
 class VHX_CarControllerV3;
+class VHX_GroundMaterials;
 
 class VHX_WheelCollider final : public engine::Behaviour {
     HR_COMPONENT(VHX_WheelCollider)
@@ -66,8 +67,10 @@ private:
     void slipAndSkids(float dt);
     int splatLayerIndex(const engine::Collider& ground) const;
     bool isExtraRear() const;
+    const VHX_GroundMaterials& groundMaterials() const;
 
     VHX_CarControllerV3* car_ = nullptr;
     engine::Rigidbody* rigid_ = nullptr;
     engine::WheelCollider* wheel_ = nullptr;
+    mutable const VHX_GroundMaterials* groundMaterials_ = nullptr;
 };

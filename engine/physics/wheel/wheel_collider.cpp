@@ -113,17 +113,23 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
 }
 
 Vec3 WheelCollider::steeredForward() const {
+    return angleAxis(tyreSteer_, pose_.up) * pose_.forward;
+}
+
+void WheelCollider::capturePose() {
     const Transform& t = transform();
-    return angleAxis(tyreSteer_, t.up()) * t.forward();
+    pose_.rotation = t.rotation();
+    pose_.up = pose_.rotation * Vec3(0.0f, 1.0f, 0.0f);
+    pose_.forward = pose_.rotation * Vec3(0.0f, 0.0f, 1.0f);
+    pose_.top = t.transformPoint(def_.center);
 }
 
 void WheelCollider::steerTyres() {
     const auto& wheels = body_->wheels();
     const Transform& bt = body_->transform();
     const Quat inv = glm::inverse(bt.rotation());
-    auto local = [&](const WheelCollider* w) {
-        return inv * (w->transform().transformPoint(w->def_.center) - bt.position());
-    };
+    const Vec3 origin = bt.position();
+    auto local = [&](const WheelCollider* w) { return inv * (w->pose_.top - origin); };
     // The turn centre lies on the line of the unsteered axles, level with the middle
     // of the steered wheels.
     float fixedZ = 0.0f;
@@ -214,6 +220,7 @@ void WheelCollider::prePhysicsStep(float dt) {
     // A body's wheels are stepped together by its first wheel: their pushes are one
     // problem, since every push moves the patches of the others.
     if (body_->wheels().empty() || body_->wheels().front() != this) return;
+    for (WheelCollider* w : body_->wheels()) w->capturePose();
     refreshSprungMasses();
     steerTyres();
     std::vector<WheelCollider*> onGround;
@@ -227,12 +234,11 @@ void WheelCollider::prePhysicsStep(float dt) {
 }
 
 bool WheelCollider::findGround(float dt) {
-    const Transform& t = transform();
-    const Vec3 up = t.up();
+    const Vec3 up = pose_.up;
     const float radius = std::max(def_.radius, 1e-3f);
     const float travel = std::max(def_.suspensionDistance, 0.0f);
     // Cast from a radius above the travel, so a wheel pressed past it still finds the ground.
-    const Vec3 origin = t.transformPoint(def_.center) + up * radius;
+    const Vec3 origin = pose_.top + up * radius;
     const float length = radius + travel + radius;
     const GroundQuery* ground = groundOverride_ ? groundOverride_ : world_;
     GroundContact contact;
@@ -365,8 +371,7 @@ void WheelCollider::simulateAir(float dt) {
 }
 
 void WheelCollider::layOutPatch(const GroundContact& contact, float dt) {
-    const Transform& t = transform();
-    const Vec3 up = t.up();
+    const Vec3 up = pose_.up;
     const float radius = std::max(def_.radius, 1e-3f);
     const float travel = std::max(def_.suspensionDistance, 0.0f);
     Patch& p = patch_;
@@ -383,7 +388,7 @@ void WheelCollider::layOutPatch(const GroundContact& contact, float dt) {
     Vec3 forward = steeredForward();
     forward -= n * glm::dot(n, forward);
     const float flen = glm::length(forward);
-    forward = flen > 1e-6f ? forward / flen : t.forward();
+    forward = flen > 1e-6f ? forward / flen : pose_.forward;
     const Vec3 right = glm::cross(n, forward);
     p.point = contact.point;
     p.at = contact.point + up * def_.forceAppPointDistance;

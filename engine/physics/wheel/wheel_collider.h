@@ -156,6 +156,8 @@ private:
     void refreshSprungMasses();
     /// Points every steered tyre of the body by the steering geometry.
     void steerTyres();
+    /// Where the wheel's object stands this step (read once: each read walks its parents).
+    void capturePose();
     Vec3 steeredForward() const;
     TyreInput tyreInput(float dt) const;
 
@@ -175,6 +177,12 @@ private:
     bool grounded_ = false;
     WheelHit hit_;
     TyreAnchor anchor_;
+    struct Pose {
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 up{0.0f, 1.0f, 0.0f};
+        Vec3 forward{0.0f, 0.0f, 1.0f};
+        Vec3 top{0.0f};  // the top of the suspension, world
+    } pose_;
     /// One push of the wheel on its body: along `push` at the force point, answered by
     /// the body's speed along `measure` at the contact; `mass` is what the body presents.
     struct Row {
