@@ -17,6 +17,11 @@ using engine::WheelFrictionCurve;
 
 namespace {
 
+// The rear wheels brake with half the pedal's torque.
+constexpr float kRearBrakeShare = 0.5f;
+// A handbrake past 0.75 leaves the rear tyres 0.75 of their sideways grip.
+constexpr float kHandbrakeGripFrom = 0.75f;
+constexpr float kHandbrakeSidewaysGrip = 0.75f;
 // Sideways speed (m/s) at which the Drift behaviour's curves reach their loose bound.
 constexpr float kDriftLooseSpeed = 10.0f;
 
@@ -112,6 +117,10 @@ bool VHX_WheelCollider::isRear() const {
                     car_->RearRightWheelCollider.get() == this);
 }
 
+bool VHX_WheelCollider::isAnyRear() const {
+    return isRear() || isExtraRear();
+}
+
 bool VHX_WheelCollider::isExtraRear() const {
     if (!car_) return false;
     return std::any_of(car_->ExtraRearWheelsCollider.begin(), car_->ExtraRearWheelsCollider.end(),
@@ -144,7 +153,7 @@ void VHX_WheelCollider::driveTorque() {
             if (rear) ApplyMotorTorque(torque);
             break;
         case VHX_CarControllerV3::WheelType::AWD:
-            if (front || rear) ApplyMotorTorque(torque);
+            if (front || rear || isExtraRear()) ApplyMotorTorque(torque);
             break;
         case VHX_CarControllerV3::WheelType::BIASED:
             if (front) ApplyMotorTorque(torque * (100.0f - car_->biasedWheelTorque) / 100.0f);
@@ -158,12 +167,12 @@ void VHX_WheelCollider::brakes() {
     const float brake = car_->brakeTorque;
     if (car_->handbrakeInput > 0.5f) {
         // The handbrake holds the rear; the front keeps whatever brake it had.
-        if (isRear()) ApplyBrakeTorque(brake * car_->handbrakeInput);
+        if (isAnyRear()) ApplyBrakeTorque(brake * car_->handbrakeInput);
         return;
     }
     const float pedal = clamp01(car_->_brakeInput());
     if (isFront()) ApplyBrakeTorque(brake * pedal);
-    if (isRear()) ApplyBrakeTorque(brake * pedal * 0.5f);
+    if (isAnyRear()) ApplyBrakeTorque(brake * pedal * kRearBrakeShare);
 }
 
 void VHX_WheelCollider::espBraking() {
@@ -277,7 +286,8 @@ void VHX_WheelCollider::friction(float /*dt*/) {
     if (frictions.empty()) return;
     const auto& ground = frictions[static_cast<std::size_t>(
         std::clamp(GetGroundMaterialIndex(), 0, static_cast<int>(frictions.size()) - 1))];
-    const float h = isRear() && car_->handbrakeInput > 0.75f ? 0.75f : 1.0f;
+    const float h =
+        isAnyRear() && car_->handbrakeInput > kHandbrakeGripFrom ? kHandbrakeSidewaysGrip : 1.0f;
     WheelFrictionCurve forward = forwardFrictionCurve;
     WheelFrictionCurve sideways = sidewaysFrictionCurve;
     forward.stiffness = ground.forwardStiffness;

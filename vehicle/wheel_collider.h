@@ -9,10 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/wheel/friction_curve.h"
 
-namespace engine {
-class Rigidbody;
-class WheelCollider;
-}  // namespace engine
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel/wheel_collider.h"
 
 class VHX_CarControllerV3;
 class VHX_GroundMaterials;
@@ -48,8 +46,8 @@ class VHX_WheelCollider final : public engine::Behaviour {
 
     /// Index into the ground materials' `frictions` for the ground under the wheel.
     int GetGroundMaterialIndex() const;
-    engine::WheelCollider* wheelCollider() const { return wheel_; }
-    VHX_CarControllerV3* carController() const { return car_; }
+    engine::WheelCollider* wheelCollider() const { return wheel_.get(); }
+    VHX_CarControllerV3* carController() const { return car_.get(); }
     bool isFront() const;
     bool isRear() const;
 
@@ -67,10 +65,13 @@ private:
     void slipAndSkids(float dt);
     int splatLayerIndex(const engine::Collider& ground) const;
     bool isExtraRear() const;
+    /// A main or an extra rear wheel: both brake and handbrake as the rear.
+    bool isAnyRear() const;
     const VHX_GroundMaterials& groundMaterials() const;
 
-    VHX_CarControllerV3* car_ = nullptr;
-    engine::Rigidbody* rigid_ = nullptr;
-    engine::WheelCollider* wheel_ = nullptr;
+    // By handle: the truck, its body or this wheel's physics may be destroyed first.
+    engine::Ref<VHX_CarControllerV3> car_;
+    engine::Ref<engine::Rigidbody> rigid_;
+    engine::Ref<engine::WheelCollider> wheel_;
     mutable const VHX_GroundMaterials* groundMaterials_ = nullptr;
 };
