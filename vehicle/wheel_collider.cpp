@@ -17,6 +17,10 @@ using engine::WheelFrictionCurve;
 
 namespace {
 
+// Traction control's cut may grow by engineTorque × this per second, and shrink by
+// engineTorque × the release per second.
+constexpr float kTcsEngagePerSecond = 3.0f;
+constexpr float kTcsReleasePerSecond = 1.0f;
 // The rear wheels brake with half the pedal's torque.
 constexpr float kRearBrakeShare = 0.5f;
 // A handbrake past 0.75 leaves the rear tyres 0.75 of their sideways grip.
@@ -79,6 +83,7 @@ void VHX_WheelCollider::describe(engine::Visitor& v) {
     v.field("tractionHelpedSidewaysStiffness", tractionHelpedSidewaysStiffness);
     v.field("ABSAct", ABSAct);
     v.field("TCSAct", TCSAct);
+    v.field("TCSCut", TCSCut);
 }
 
 // ---- set-up -----------------------------------------------------------------------------
@@ -193,26 +198,7 @@ void VHX_WheelCollider::espBraking() {
 }
 
 void VHX_WheelCollider::ApplyMotorTorque(float torque) {
-    if (car_->TCS) {
-        engine::WheelHit hit;
-        wheel_->getGroundHit(hit);
-        if (std::abs(wheel_->rpm()) >= TCSMinRPM) {
-            // Slip against the ground speed: forwardSlip stops near 1 as the tyre spins
-            // up, so a cut of torque × forwardSlip never takes away enough on ice; this
-            // one reaches the full cut once the tyre turns at twice the ground speed.
-            const float slip = hit.forwardSlipRatio;
-            const float cut = torque * slip * car_->TCSStrength;
-            if (slip > startSlipValue) {
-                TCSAct = true;
-                torque -= clampf(cut, 0.0f, car_->engineTorque);
-            } else {
-                TCSAct = false;
-                torque += clampf(cut, -car_->engineTorque, 0.0f);
-            }
-        } else {
-            TCSAct = false;
-        }
-    }
+    if (car_->TCS) torque -= tractionControlCut(torque);
     if (car_->speed > car_->maxspeed || !car_->engineRunning) torque = 0.0f;
     const auto& curves = car_->engineTorqueCurve;
     const int gear = car_->currentGear;
@@ -222,6 +208,31 @@ void VHX_WheelCollider::ApplyMotorTorque(float torque) {
                             : 0.0f;
     wheel_->setMotorTorque(torque * (1.0f - car_->clutchInput) * car_->_boostInput() *
                            car_->_gasInput() * (curve * dir));
+}
+
+float VHX_WheelCollider::tractionControlCut(float torque) {
+    float wanted = 0.0f;
+    engine::WheelHit hit;
+    wheel_->getGroundHit(hit);
+    if (std::abs(wheel_->rpm()) >= TCSMinRPM) {
+        // Slip against the ground speed: forwardSlip stops near 1 as the tyre spins up,
+        // so a cut of torque × forwardSlip never takes away enough on ice; this one
+        // reaches the full cut once the tyre turns at twice the ground speed.
+        const float slip = hit.forwardSlipRatio;
+        const float cut = torque * slip * car_->TCSStrength;
+        TCSAct = slip > startSlipValue;
+        wanted = TCSAct ? clampf(cut, 0.0f, car_->engineTorque)
+                        : -clampf(cut, -car_->engineTorque, 0.0f);
+    } else {
+        TCSAct = false;
+    }
+    // The cut is kept from step to step: it bites fast and lets go slowly, so the wheel
+    // neither spins up again the step after a cut nor takes turns with it.
+    const float dt = time().deltaTime();
+    const float range = std::abs(car_->engineTorque);
+    TCSCut = clampf(wanted, TCSCut - range * kTcsReleasePerSecond * dt,
+                    TCSCut + range * kTcsEngagePerSecond * dt);
+    return TCSCut;
 }
 
 void VHX_WheelCollider::ApplySteering() {

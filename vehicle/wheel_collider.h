@@ -38,6 +38,8 @@ class VHX_WheelCollider final : public engine::Behaviour {
     float maxSidewaysStiffness = 1.0f;
     bool ABSAct = false;
     bool TCSAct = false;
+    /// N·m traction control takes off the engine's torque, kept from step to step.
+    float TCSCut = 0.0f;
 
     void describe(engine::Visitor& v) override;
     void start() override;
@@ -53,6 +55,8 @@ class VHX_WheelCollider final : public engine::Behaviour {
 
 private:
     void ApplyMotorTorque(float torque);
+    /// Traction control's cut of `torque` this step (see TCSCut).
+    float tractionControlCut(float torque);
     void ApplySteering();
     void ApplyBrakeTorque(float torque);
     void setUp();

@@ -33,6 +33,9 @@ constexpr float kSlalomSteer = 0.2f;
 constexpr float kSlalomPeriodS = 2.5f;
 constexpr float kLaneChangeSpeedKmh = 70.0f;
 constexpr float kLaneChangeSteer = 0.35f;
+// The launch on ice: its first steps, and a rear slip change that counts as a jump.
+constexpr std::size_t kLaunchSteps = 98;
+constexpr float kSlipJump = 0.1f;
 constexpr float kStraightSeconds = 20.0f;
 constexpr float kLockGas = 0.15f;
 constexpr float kLockSeconds = 20.0f;
@@ -75,6 +78,24 @@ double meanRearForwardSlip(const Telemetry& t) {
     double sum = 0.0;
     for (const Sample& s : t.samples) sum += 0.5 * (s.forwardSlip[2] + s.forwardSlip[3]);
     return t.samples.empty() ? 0.0 : sum / static_cast<double>(t.samples.size());
+}
+
+/// How unsteady traction control leaves the launch: the steps of the first `steps` whose
+/// rear slip changes by more than 0.1, and the largest change of rear motor torque.
+void launchChatter(const Telemetry& t, std::size_t steps, double& slipJumps, double& torqueJump) {
+    slipJumps = 0.0;
+    torqueJump = 0.0;
+    for (std::size_t i = 1; i < std::min(steps, t.samples.size()); ++i) {
+        const Sample& a = t.samples[i - 1];
+        const Sample& b = t.samples[i];
+        bool jumped = false;
+        for (int w = 2; w < 4; ++w) {
+            jumped = jumped || std::abs(b.forwardSlip[w] - a.forwardSlip[w]) > kSlipJump;
+            torqueJump = std::max(
+                torqueJump, static_cast<double>(std::abs(b.motorTorque[w] - a.motorTorque[w])));
+        }
+        slipJumps += jumped ? 1.0 : 0.0;
+    }
 }
 
 bool anyTcs(const Telemetry& t) {
@@ -199,6 +220,11 @@ Summary tcs(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& erro
     out.emplace_back("tcs_on_rear_forward_slip", meanRearForwardSlip(t));
     out.emplace_back("tcs_off_rear_forward_slip", meanRearForwardSlip(*off));
     out.emplace_back("tcs_engaged", anyTcs(t) ? 1.0 : 0.0);
+    double slipJumps = 0.0;
+    double torqueJump = 0.0;
+    launchChatter(t, kLaunchSteps, slipJumps, torqueJump);
+    out.emplace_back("tcs_slip_jumps", slipJumps);
+    out.emplace_back("tcs_max_torque_step_nm", torqueJump);
     out.emplace_back("tcs_on_speed_kmh", t.samples.empty() ? 0.0 : t.samples.back().speedKmh);
     out.emplace_back("tcs_off_speed_kmh",
                      off->samples.empty() ? 0.0 : off->samples.back().speedKmh);

@@ -162,6 +162,7 @@ Sample sample(const Drive& d, float t) {
         s.tcs[i] = w->TCSAct;
         s.brakeTorque[i] = w->wheelCollider()->brakeTorque();
         s.load[i] = w->wheelCollider()->isGrounded() ? hit.force : 0.0f;
+        s.motorTorque[i] = w->wheelCollider()->motorTorque();
     }
     const VHX_WheelCollider* rl = car.RearLeftWheelCollider.get();
     const VHX_WheelCollider* rr = car.RearRightWheelCollider.get();

@@ -62,6 +62,7 @@ struct Sample {
     float rearSlip = 0.0f;
     std::array<float, 4> brakeTorque{};  // N·m each wheel was given this step
     std::array<float, 4> load{};         // N of suspension load, 0 in the air
+    std::array<float, 4> motorTorque{};  // N·m each wheel was given this step
     engine::Vec3 rearAxle{0.0f};         // the middle of the rear wheels, world
     float lateralG = 0.0f;               // centripetal acceleration (speed × yaw rate) / g
 };
