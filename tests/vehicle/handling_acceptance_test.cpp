@@ -86,13 +86,6 @@ TEST(TruckHandlingTest, ParkedTruckNeitherCreepsNorShakesOnTheFlatOrTheSlope) {
     EXPECT_LT(figure(s, "load_spread"), 0.01);
 }
 
-bool insideWorld(const Telemetry& t) {
-    return std::all_of(t.samples.begin(), t.samples.end(), [](const Sample& x) {
-        return std::abs(x.position.x) < 1e4f && std::abs(x.position.z) < 1e4f &&
-               x.position.y > -10.0f && x.position.y < 1e3f;
-    });
-}
-
 // Springs and dampers meant for a 2.2 t truck must stay stable from a go-kart's mass to a
 // laden lorry's.
 TEST(TruckHandlingTest, LightAndHeavyTrucksSettleAndStayInTheWorld) {

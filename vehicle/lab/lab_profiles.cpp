@@ -190,12 +190,9 @@ Summary ramp(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& err
     t = std::move(*run);
     Summary out = basicFigures(t, maxspeed);
     double highest = -1e9;
-    bool inside = true;
-    for (const Sample& s : t.samples) {
+    for (const Sample& s : t.samples)
         highest = std::max(highest, static_cast<double>(s.position.y));
-        inside = inside && std::abs(s.position.x) < 1e4f && std::abs(s.position.z) < 1e4f &&
-                 s.position.y > -10.0f && s.position.y < 1e3f;
-    }
+    const bool inside = insideWorld(t);
     out.emplace_back("max_height_m", highest);
     out.emplace_back("passed_ramp", !t.samples.empty() && t.samples.back().position.z > 160.0f);
     out.emplace_back("inside_world", inside ? 1.0 : 0.0);
@@ -322,13 +319,6 @@ Summary laneChange(const TruckLab& lab, float maxspeed, Telemetry& t, std::strin
         if (s < 1.8f) return -kLaneChangeSteer;
         if (s < 2.4f) return kLaneChangeSteer;
         return 0.0f;
-    });
-}
-
-bool insideWorld(const Telemetry& t) {
-    return std::all_of(t.samples.begin(), t.samples.end(), [](const Sample& s) {
-        return std::abs(s.position.x) < 1e4f && std::abs(s.position.z) < 1e4f &&
-               s.position.y > -10.0f && s.position.y < 1e3f;
     });
 }
 
@@ -529,6 +519,13 @@ Summary roof(const TruckLab& lab, float maxspeed, Telemetry& t, std::string& err
 }
 
 }  // namespace
+
+bool insideWorld(const Telemetry& t) {
+    return std::all_of(t.samples.begin(), t.samples.end(), [](const Sample& s) {
+        return std::abs(s.position.x) < 1e4f && std::abs(s.position.z) < 1e4f &&
+               s.position.y > -10.0f && s.position.y < 1e3f;
+    });
+}
 
 const char* const kProfileNames =
     "accel, brake, reverse, slope, ramp, tcs, turn, slalom, lane-change, roof, straight, lock, "

@@ -135,6 +135,8 @@ extern const char* const kProfileNames;
 /// Runs a named profile (see kProfileNames); telemetry of the main drive goes to `telemetry`.
 std::optional<Summary> runProfile(const TruckLab& lab, const std::string& profile,
                                   Telemetry& telemetry, std::string& error);
+/// Whether the truck stayed within the world's bounds (not fallen off, not flung away).
+bool insideWorld(const Telemetry& telemetry);
 /// Figures every drive has: speeds, shifts, slips.
 Summary basicFigures(const Telemetry& telemetry, float maxspeedKmh);
 

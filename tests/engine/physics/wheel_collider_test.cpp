@@ -228,6 +228,36 @@ TEST_F(WheelRigTest, CarAtRestStaysPut) {
     }
 }
 
+// With full steering geometry the steered tyres' axles meet the rear axle's line at one
+// turn centre, whichever way they steer; without it both point where they are told.
+TEST_F(WheelRigTest, SteeringGeometryTurnsEveryAxleThroughOneCentre) {
+    const PlaneGround flat(Vec3(0.0f), Vec3(0, 1, 0));
+    build(flat);
+    for (float steer : {30.0f, -30.0f, 5.0f}) {
+        SCOPED_TRACE(steer);
+        for (int i = 0; i < 2; ++i) {
+            wheels[i]->def().ackermann = 1.0f;
+            wheels[i]->setSteerAngle(steer);
+        }
+        rt.step(0.02);
+        // Front wheels stand 2.6 m ahead of the rear axle at x = -0.8 and 0.8.
+        auto centre = [](float x, float tyreDegrees) {
+            return x + 2.6f / std::tan(tyreDegrees * kDegToRad);
+        };
+        const float left = wheels[0]->tyreSteerAngle();
+        const float right = wheels[1]->tyreSteerAngle();
+        EXPECT_NEAR(centre(-0.8f, left), centre(0.8f, right), 1e-3f);
+        // The inner wheel turns more; the commanded angle lies between the two.
+        EXPECT_GT(std::abs(steer > 0 ? right : left), std::abs(steer));
+        EXPECT_LT(std::abs(steer > 0 ? left : right), std::abs(steer));
+        EXPECT_EQ(wheels[0]->steerAngle(), steer);
+    }
+    for (int i = 0; i < 2; ++i) wheels[i]->def().ackermann = 0.0f;
+    rt.step(0.02);
+    EXPECT_EQ(wheels[0]->tyreSteerAngle(), 5.0f);
+    EXPECT_EQ(wheels[2]->tyreSteerAngle(), 0.0f);
+}
+
 TEST_F(WheelRigTest, FreeWheelInTheAirSpinsUpWithTorqueAndBrakeStopsIt) {
     const PlaneGround far(Vec3(0, -100, 0), Vec3(0, 1, 0));
     build(far);
