@@ -131,6 +131,38 @@ TEST_F(ScriptRunnerErrors, WaitAtTimeScaleZeroIsAnErrorNotAHang) {
     EXPECT_EQ(run("realwait 0.1"), ScriptRunner::Passed);
 }
 
+TEST_F(InProcess, GameRegisteredCommandsAndPrintTopicsRunBesideTheRunnersOwn) {
+    int counted = 0;
+    host.scriptExtensions().addCommand("count", "count N", [&counted](ScriptCall& call) {
+        counted += static_cast<int>(call.number(1));
+        if (counted > 5) call.expectFailed("counted past 5");
+    });
+    host.scriptExtensions().addPrintTopic("counter", "print counter", [&counted](ScriptCall& call) {
+        call.printLine("counted " + std::to_string(counted));
+    });
+    host.scriptExtensions().addCommand("explode", "explode",
+                                       [](ScriptCall&) { throw std::runtime_error("boom"); });
+    ScriptRunner runner(host.runtime(), host.store(), out, 0.02,
+                        ScriptRunner::FrameClock::Simulated, &host.scriptExtensions());
+
+    EXPECT_EQ(runner.run("count 2\ncount 3\nprint counter", "t"), ScriptRunner::Passed);
+    EXPECT_NE(out.str().find("t:3: counted 5"), std::string::npos) << out.str();
+    EXPECT_EQ(runner.run("count 1", "t"), ScriptRunner::ExpectFailed);
+    EXPECT_NE(out.str().find("t:1: expect failed: counted past 5"), std::string::npos);
+    EXPECT_EQ(runner.run("count many", "t"), ScriptRunner::ScriptError);
+    EXPECT_EQ(runner.run("explode\nexpect scene == never", "t"), ScriptRunner::ScriptError);
+    EXPECT_NE(out.str().find("t:1: error: 'explode' failed: boom"), std::string::npos);
+    EXPECT_EQ(run("count 1"), ScriptRunner::ScriptError) << "a runner without extensions";
+}
+
+TEST_F(InProcess, PrintLinksShowsEachOpenedLinkOnce) {
+    host.links().open("market://details?id=a.b");
+    EXPECT_EQ(run("print links\nprint links"), ScriptRunner::Passed);
+    EXPECT_NE(out.str().find("t:1: link market://details?id=a.b"), std::string::npos);
+    EXPECT_EQ(out.str().find("t:2:"), std::string::npos) << out.str();
+    EXPECT_EQ(host.links().opened().size(), 1u);
+}
+
 TEST(ScriptValueTest, ComparisonsTable) {
     using json = nlohmann::json;
     struct Case {
