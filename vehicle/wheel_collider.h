@@ -78,4 +78,15 @@ private:
     engine::Ref<engine::Rigidbody> rigid_;
     engine::Ref<engine::WheelCollider> wheel_;
     mutable const VHX_GroundMaterials* groundMaterials_ = nullptr;
+    /// What the handles resolve to and where the wheel sits, for one wheel step only
+    /// (cleared at its end, never kept across steps).
+    struct StepContext {
+        VHX_CarControllerV3* car = nullptr;
+        engine::WheelCollider* wheel = nullptr;
+        engine::Rigidbody* rigid = nullptr;
+        bool front = false;
+        bool rear = false;
+        bool extra = false;
+        bool anyRear() const { return rear || extra; }
+    } now_;
 };

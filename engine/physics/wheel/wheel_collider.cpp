@@ -12,6 +12,8 @@ namespace engine {
 
 namespace {
 
+// kg a patch may present to its tyre: beyond any vehicle, far from overflow.
+constexpr float kMaxPatchMass = 1e8f;
 // Steer angles below this (degrees) count as straight ahead.
 constexpr float kMinSteerDegrees = 1e-3f;
 
@@ -271,8 +273,8 @@ void WheelCollider::solveContacts(const std::vector<WheelCollider*>& wheels, flo
             r->mass = motion.massOf(r->push, p.armAt, r->measure, p.armPoint);
             if (!(r->mass > 0.0f)) r->mass = std::max(body.mass(), 1e-3f);
         }
-        p.tyre.forwardMass = p.forward.mass;
-        p.tyre.sidewaysMass = p.right.mass;
+        p.tyre.forwardMass = std::min(p.forward.mass, kMaxPatchMass);
+        p.tyre.sidewaysMass = std::min(p.right.mass, kMaxPatchMass);
         // Warm start: the last step's pushes are the first guess of this one's.
         if (!w->groundedBefore_) p.load = p.forwardForce = p.sidewaysForce = 0.0f;
         motion.push((p.normal.push * p.load + p.forward.push * p.forwardForce +
@@ -312,13 +314,16 @@ float WheelCollider::solvePass(BodyMotion& motion, float dt) {
     }
     load = std::isfinite(load) ? std::max(load, 0.0f) : 0.0f;
 
+    // The rest of the tyre's input was made safe when the patch was laid out.
     TyreInput& in = p.tyre;
     in.load = load;
-    in.forwardSpeed = glm::dot(v, p.forward.measure) - p.forwardForce * dt / p.forward.mass;
-    in.sidewaysSpeed = glm::dot(v, p.right.measure) - p.sidewaysForce * dt / p.right.mass;
+    in.forwardSpeed =
+        finiteOr0(glm::dot(v, p.forward.measure) - p.forwardForce * dt / p.forward.mass);
+    in.sidewaysSpeed =
+        finiteOr0(glm::dot(v, p.right.measure) - p.sidewaysForce * dt / p.right.mass);
     float fx = p.forwardForce;
     float fy = p.sidewaysForce;
-    solveTyreForces(sanitisedTyreInput(in), tyreModel_, anchor_, fx, fy);
+    solveTyreForces(in, tyreModel_, anchor_, fx, fy);
 
     const float dLoad = load - p.load;
     const float dFx = fx - p.forwardForce;
@@ -334,7 +339,7 @@ void WheelCollider::settle(const BodyMotion& motion) {
     Patch& p = patch_;
     const Vec3 v = motion.at(p.armPoint) - p.groundVelocity;
     const float ground = glm::dot(v, p.forward.measure);
-    const TyreInput in = sanitisedTyreInput(p.tyre);
+    const TyreInput& in = p.tyre;
     const TyreOutput out = settleTyre(in, tyreModel_, anchor_, p.forwardForce, p.sidewaysForce,
                                       ground, glm::dot(v, p.right.measure));
     spin_ = std::isfinite(out.spin) ? out.spin : 0.0f;
@@ -396,7 +401,7 @@ void WheelCollider::layOutPatch(const GroundContact& contact, float dt) {
     p.normal = {n, up, 0.0f};
     p.forward = {forward, forward, 0.0f};
     p.right = {right, right, 0.0f};
-    p.tyre = tyreInput(dt);
+    p.tyre = sanitisedTyreInput(tyreInput(dt));
     groundedBefore_ = grounded_;
     grounded_ = true;
     hit_.point = contact.point;
