@@ -732,7 +732,9 @@ void VHX_CarControllerV3::steerHelper() {
         steeringDirection = marker(ObjectNames::kSteeringDirection, Vec3(1.0f, 2.0f, 0.0f));
         velocityDirection = marker(ObjectNames::kVelocityDirection, Vec3(-1.0f, 2.0f, 0.0f));
     }
-    for (const VHX_WheelCollider* w : allWheels()) {
+    for (const auto& ref : allWheels_) {
+        const VHX_WheelCollider* w = ref.get();
+        if (!w) continue;  // destroyed: the others still steer the truck
         engine::WheelHit hit;
         if (!w->wheelCollider() || !w->wheelCollider()->getGroundHit(hit) ||
             hit.normal == Vec3(0.0f))
