@@ -113,6 +113,38 @@ TEST(TyreModelTest, BrakeStrongerThanGripLocksTheWheelWithoutReversingIt) {
     }
 }
 
+// Rolling steadily with a slide, the tread settles to the force its curve gives at the
+// slide's slip, at any step length; standing, it holds a slow push with little motion.
+TEST(TyreModelTest, SteadyRollingForceIsTheCurvesAtEveryStepAndStandingItHolds) {
+    struct Case {
+        float dt;
+        float speed;
+    } cases[] = {{0.005f, 20.0f}, {0.02f, 20.0f}, {0.04f, 20.0f}, {0.02f, 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        TyreInput in = rolling(c.speed);
+        in.dt = c.dt;
+        in.sidewaysMass = 1e7f;  // the slide stays as it is: a truck far heavier than its push
+        in.sidewaysSpeed = 0.1f * c.speed;
+        TyreAnchor anchor;
+        TyreOutput out;
+        for (float t = 0.0f; t < 2.0f; t += c.dt) out = solveTyre(in, TyreModelDef{}, anchor);
+        const float expected = in.sideways.evaluate(0.1f) * in.load;
+        EXPECT_NEAR(-out.sidewaysForce, expected, 0.02f * expected);
+    }
+    // Standing on its patch: pushed by a tenth of the load's worth, it moves by millimetres.
+    TyreInput in = rolling(0.0f);
+    TyreAnchor anchor;
+    float moved = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        in.sidewaysSpeed += 0.1f * 9.81f * in.dt;  // a push of 0.1 g
+        const TyreOutput out = solveTyre(in, TyreModelDef{}, anchor);
+        in.sidewaysSpeed += in.dt * out.sidewaysForce / in.sidewaysMass;
+        moved += in.sidewaysSpeed * in.dt;
+    }
+    EXPECT_LT(std::abs(moved), 0.01f);
+}
+
 TEST(TyreModelTest, EveryOutputIsFiniteForHostileInputs) {
     const float hostile[] = {0.0f, -1.0f, 1e30f, NAN, INFINITY};
     for (float v : hostile) {
