@@ -9,6 +9,12 @@
 // of the travel (1 fully extended, 0 fully compressed); the spring adds
 // `spring` N per metre away from there and the damper `damper` N per m/s.
 //
+// A body's wheels are solved together each step, by the first of them: suspension
+// and tyre pushes of every grounded wheel, in turn, until none changes (each step
+// starting from the last one's answer), so the result does not depend on the wheels'
+// order. The spring and the damper are implicit (they answer the compression and
+// closing speed the step leaves), which keeps any mass stable on any spring.
+//
 // Slip signs (see tyre_model.h): forward slip is positive when the tyre spins
 // faster than the ground (drive) and negative when braked; sideways slip is
 // positive when the contact patch slides towards the wheel's right.
