@@ -18,6 +18,8 @@ import math
 import sys
 from pathlib import Path
 
+import gameplay_content
+
 ROOT = Path(__file__).resolve().parents[2]
 SCENES = ROOT / "content" / "scenes"
 
@@ -223,6 +225,8 @@ HUD = "HUD"
 TRUCKS = 10
 GARAGE_SPOT = [0, 0.67, 0]
 ROAD_WIDTH = 24
+# The garage camera looks at the truck's front quarter from above the UI's bottom row.
+GARAGE_CAMERA = [7.5, 3.2, 8.5]
 
 # One tuning for every truck for now; the columns a dearer truck will improve on.
 TRUCK_TUNING = [
@@ -331,8 +335,8 @@ def world():
             "vertices": [[-40, -0.01, -40], [40, -0.01, -40], [40, -0.01, 40], [-40, -0.01, 40]],
             "triangles": [0, 2, 1, 0, 3, 2]}]),
         obj("CarsCam", components=[{"type": "Camera", "fieldOfView": 50, "depth": 1}],
-            transform={"position": [6.5, 3.0, 9.5], "rotation": look_rotation([6.5, 3.0, 9.5],
-                                                                              [0, 0.9, 0])}),
+            transform={"position": GARAGE_CAMERA, "rotation": look_rotation(GARAGE_CAMERA,
+                                                                            [0, 1.6, 0.4])}),
         obj("VHXCamera", active=False, components=[{"type": "VHX_Camera", "followDistance": 20,
                                                      "height": 6}],
             transform={"position": [0, 6, -20]}),
@@ -373,7 +377,7 @@ def garage_panel():
     cash = f"{p}/GarageCashBox"
     return [
         panel("CarSelectionPanel", HUD),
-        label("GarageTitle", p, 640, 150, 600, 60, "GARAGE", 52, ORANGE),
+        label("GarageTitle", p, 640, 110, 600, 60, "GARAGE", 52, ORANGE),
         button("Previous", p, 110, 380, 150, 120, "< PREVIOUS\nTRUCK",
                [call(u, "PlayUI.PreviousModleBtn")], BLUE, 24),
         button("Next", p, 1170, 380, 150, 120, "NEXT >\nTRUCK", [call(u, "PlayUI.NextModleBtn")],
@@ -382,7 +386,7 @@ def garage_panel():
                active=False),
         button("Select", p, 640, 640, 300, 84, "DRIVE THIS TRUCK",
                [call(u, "PlayUI.ModleSelctionBtn")], GREEN, 30),
-        box("Lock", p, 640, 240, 380, 90, [0.45, 0.08, 0.08, 0.92], active=False),
+        box("Lock", p, 640, 200, 380, 90, [0.45, 0.08, 0.08, 0.92], active=False),
         label("LockText", lock, 190, 25, 360, 40, "LOCKED", 30),
         label("PriceCaption", lock, 110, 65, 200, 40, "PRICE:", 26, ORANGE),
         label("CashRequired", lock, 250, 65, 200, 40, "", 28),
@@ -545,7 +549,10 @@ def play_ui():
 
 
 def gameplay_scene():
-    return {"objects": [play_ui()] + world() + hud()}
+    objects = [play_ui()] + world() + hud()
+    # The driving gameplay: stunts, hazards, boosts, grip zones and the delivery zone.
+    gameplay_content.add_to_gameplay(objects, TRUCKS)
+    return {"objects": objects}
 
 
 # ---- writing ---------------------------------------------------------------------------
