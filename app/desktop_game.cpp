@@ -3,12 +3,14 @@
 #include <string_view>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/input.h"
 #include "engine/render/desktop_app.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/truck_recovery.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vhx_camera.h"
 
@@ -41,22 +43,50 @@ engine::SceneView followView(const engine::Scene& scene) {
 }
 
 /// Controller buttons press the keys the truck's settings name, so pad and keyboard
-/// drive the same way whatever keys the settings choose.
-void controllerOnKeys(const engine::DrivingInput& d, engine::Runtime& runtime) {
+/// drive the same way whatever keys the settings choose. Only changes are written,
+/// so a script's held axes and keys stay while the pad rests.
+void controllerOnKeys(const engine::DrivingInput& d, const engine::DrivingInput& before,
+                      engine::Runtime& runtime) {
     engine::Input* input = runtime.service<engine::Input>();
     if (!input) return;
     const VHX_Settings& s = VehicleAssets::settingsOf(runtime);
     // Settings may name their own axes; the desktop writes the usual two as well.
-    input->setAxis(s.verticalInput, d.vertical);
-    input->setAxis(s.horizontalInput, d.horizontal);
-    auto press = [input](const std::string& key, bool held) {
+    if (d.vertical != before.vertical) input->setAxis(s.verticalInput, d.vertical);
+    if (d.horizontal != before.horizontal) input->setAxis(s.horizontalInput, d.horizontal);
+    auto press = [input](const std::string& key, bool held, bool was) {
         const auto code = engine::keyCodeFromName(key);
-        if (held && code) input->setKey(*code, true);
+        if (code && held != was) input->setKey(*code, held);
     };
-    press(s.handbrakeKB, d.handbrake);
-    press(s.boostKB, d.boost);
-    press(s.shiftGearUp, d.gearUp);
-    press(s.shiftGearDown, d.gearDown);
+    press(s.handbrakeKB, d.handbrake, before.handbrake);
+    press(s.boostKB, d.boost, before.boost);
+    press(s.shiftGearUp, d.gearUp, before.gearUp);
+    press(s.shiftGearDown, d.gearDown, before.gearDown);
+    press(TruckRecovery::kDefaultKey, d.recover, before.recover);
+}
+
+/// The player's control mode from the desktop settings, onto the truck's settings.
+void applyControlMode(const engine::DesktopSettings& settings, engine::Runtime& runtime) {
+    auto* assets = runtime.service<VehicleAssets>();
+    if (!assets) return;
+    assets->settings.controllerType = settings.controlMode == "mobile" ? VHX_ControllerType::Mobile
+                                                        : VHX_ControllerType::Keyboard;
+}
+
+/// Time runs this slowly while the game is paused, so routines still see frames go by.
+constexpr float kPausedTimeScale = 0.0001f;
+
+/// Esc pauses and resumes; losing focus only pauses, so a player never comes back
+/// to a truck that drove on without them.
+void pauseOrBack(engine::PauseRequest why, engine::Runtime& runtime) {
+    engine::Time& time = runtime.time();
+    const bool paused = time.timeScale() <= kPausedTimeScale;
+    if (why == engine::PauseRequest::FocusLost || !paused) {
+        if (!paused) engine::Log::info("Paused");
+        time.setTimeScale(kPausedTimeScale);
+        return;
+    }
+    engine::Log::info("Resumed");
+    time.setTimeScale(1.0f);
 }
 
 float playerEngineRpm(const engine::Runtime& runtime) {
@@ -69,5 +99,7 @@ float playerEngineRpm(const engine::Runtime& runtime) {
 void addDesktopGameHooks(engine::DesktopOptions& options) {
     options.sceneView = followView;
     options.drivingInputSink = controllerOnKeys;
+    options.applySettings = applyControlMode;
+    options.pauseRequest = pauseOrBack;
     options.engineRpm = playerEngineRpm;
 }

@@ -1,9 +1,12 @@
 #include "engine/render/desktop_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
@@ -13,29 +16,57 @@ namespace engine {
 namespace {
 /// Loud enough to hear over the world, far from clipping at full volume.
 constexpr float kToneLevel = 0.12f;
+/// Runs `work` with the process's stderr sent to /dev/null: the sound libraries SDL
+/// loads (ALSA, PulseAudio) print their own complaints there on machines without
+/// sound, and the game reports that itself, once.
+template <class Work>
+void withStderrSilenced(Work work) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    if (saved >= 0) ::dup2(saved, STDERR_FILENO);
+    for (int fd : {saved, null})
+        if (fd >= 0) ::close(fd);
+}
+
 }  // namespace
 
 DesktopAudio::DesktopAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning(std::string("audio: no sound output: ") + SDL_GetError());
-        return;
-    }
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = &DesktopAudio::fill;
-    want.userdata = this;
-    SDL_AudioSpec got{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-    if (device_ == 0) {
-        Log::warning(std::string("audio: no sound output: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    sampleRate_ = got.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    if (open()) return;
+    const std::string why = SDL_GetError();
+    // Silence through SDL's dummy driver: the game runs the same, just unheard.
+    Log::warning("audio: no sound device (" + why + "); running silent");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    open();
+}
+
+bool DesktopAudio::open() {
+    bool opened = false;
+    withStderrSilenced([this, &opened] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        SDL_AudioSpec want{};
+        want.freq = 48000;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = &DesktopAudio::fill;
+        want.userdata = this;
+        SDL_AudioSpec got{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+        if (device_ == 0) {
+            const std::string error = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetError("%s", error.c_str());
+            return;
+        }
+        sampleRate_ = got.freq;
+        SDL_PauseAudioDevice(device_, 0);
+        opened = true;
+    });
+    return opened;
 }
 
 DesktopAudio::~DesktopAudio() {
