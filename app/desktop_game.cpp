@@ -68,8 +68,9 @@ void controllerOnKeys(const engine::DrivingInput& d, const engine::DrivingInput&
 void applyControlMode(const engine::DesktopSettings& settings, engine::Runtime& runtime) {
     auto* assets = runtime.service<VehicleAssets>();
     if (!assets) return;
-    assets->settings.controllerType = settings.controlMode == "mobile" ? VHX_ControllerType::Mobile
-                                                        : VHX_ControllerType::Keyboard;
+    assets->settings.controllerType = settings.controlMode == "mobile"
+                                          ? VHX_ControllerType::Mobile
+                                          : VHX_ControllerType::Keyboard;
 }
 
 /// Time runs this slowly while the game is paused, so routines still see frames go by.

@@ -57,8 +57,9 @@ std::string conflicts(const CLI::App& app, const GameOptions& o, bool hasScript)
         return "--screenshot needs --frames N (the frame to capture)";
     if (o.headlessFallback) {
         if (auto name = refusedIn(app, {"--screenshot", "--stats"}); !name.empty())
-            return name + " cannot be honoured by the headless fallback; drop "
-                          "--headless-fallback";
+            return name +
+                   " cannot be honoured by the headless fallback; drop "
+                   "--headless-fallback";
     }
     return {};
 }
@@ -134,9 +135,8 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv, std::ostream&
     };
     if (!windowed.empty() &&
         !parseWindowSize(windowed, desktop.window.width, desktop.window.height))
-        return refuse("--windowed wants WIDTHxHEIGHT, each side " +
-                      std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
-                      " pixels, for example 1280x720");
+        return refuse("--windowed wants WIDTHxHEIGHT, each side " + std::to_string(kMinWindowSide) +
+                      " to " + std::to_string(kMaxWindowSide) + " pixels, for example 1280x720");
     if (const std::string clash = conflicts(app, o, !script.empty()); !clash.empty())
         return refuse(clash);
 

@@ -15,7 +15,8 @@
 
 int main(int argc, char** argv) {
     int exitCode = kExitOk;
-    std::optional<GameOptions> parsed = parseGameOptions(argc, argv, std::cout, std::cerr, exitCode);
+    std::optional<GameOptions> parsed =
+        parseGameOptions(argc, argv, std::cout, std::cerr, exitCode);
     if (!parsed) return exitCode;
     GameOptions& game = *parsed;
 
@@ -32,12 +33,8 @@ int main(int argc, char** argv) {
         addDesktopGameHooks(game.desktop);
         const int result = engine::runDesktop(game.desktop, registerGame, std::cout);
         if (result != engine::kNoDisplay) return result;
-        if (!game.headlessFallback) {
-            std::cerr << "haulroad: no window could be opened (--headless-fallback runs the "
-                         "headless demo instead)\n";
-            return kExitFailed;
-        }
-        std::cerr << "haulroad: no window could be opened; running headless\n";
+        if (!game.headlessFallback) return kExitFailed;
+        std::cerr << "haulroad: running headless instead (--headless-fallback)\n";
     }
     return engine::runHeadless(game.headless, registerGame, std::cout);
 }

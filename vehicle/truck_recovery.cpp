@@ -20,7 +20,8 @@ namespace {
 
 /// Counts the enabled wheels under `t` and how many of them touch the ground.
 void countWheels(const engine::Transform& t, int& wheels, int& grounded) {
-    for (const engine::WheelCollider* wheel : t.gameObject().getComponents<engine::WheelCollider>()) {
+    for (const engine::WheelCollider* wheel :
+         t.gameObject().getComponents<engine::WheelCollider>()) {
         if (!wheel->enabled()) continue;
         ++wheels;
         if (wheel->isGrounded()) ++grounded;

@@ -63,8 +63,13 @@ int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& set
             result = runner.runFile(demo ? demoScriptPath(options.host) : options.script->string());
     }
     if (demo) {
-        out << "demo " << (result == ScriptRunner::Passed ? "finished" : "failed") << " after "
-            << host.runtime().time().frameCount() << " frames\n";
+        const std::uint64_t frames = host.runtime().time().frameCount();
+        const bool cut = options.frames && frames >= *options.frames;
+        out << "demo "
+            << (result != ScriptRunner::Passed ? "failed"
+                : cut                          ? "stopped (--frames)"
+                                               : "finished")
+            << " after " << frames << " frames\n";
         Log::setListener({});
         Log::setEcho(!options.quiet);
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <iomanip>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -107,9 +108,8 @@ public:
         runtime.settings().setMasterVolume(settings_.volume);
         if (options_.applySettings) options_.applySettings(settings_, runtime);
         // In a window a link really opens; headless runs only record it.
-        host_.links().setOpener([](const std::string& address) {
-            openWithSystemOpener(desktopAddressFor(address));
-        });
+        host_.links().setOpener(
+            [](const std::string& address) { openWithSystemOpener(desktopAddressFor(address)); });
         FrameHooks& hooks = runtime.hooks();
         hooks.pollInput = [this, next = hooks.pollInput] {
             pumpEvents();
@@ -212,9 +212,9 @@ private:
     }
 
     void takeScreenshot() {
-        const std::filesystem::path folder =
-            options_.screenshotDir.empty() ? defaultPicturesDir(options_.host.dataDir)
-                                           : options_.screenshotDir;
+        const std::filesystem::path folder = options_.screenshotDir.empty()
+                                                 ? defaultPicturesDir(options_.host.dataDir)
+                                                 : options_.screenshotDir;
         std::string error;
         if (auto path = claimScreenshotFile(folder, std::chrono::system_clock::now(), error))
             screenshotRequested_ = *path;
@@ -312,9 +312,9 @@ int runDesktop(const DesktopOptions& options, const EngineHost::GameSetup& setup
         out << "error: --screenshot needs --frames N (the frame to capture)\n";
         return ScriptRunner::ScriptError;
     }
-    const std::filesystem::path settingsFile =
-        options.settingsFile.empty() ? defaultConfigDir() / DesktopSettings::kFileName
-                                     : options.settingsFile;
+    const std::filesystem::path settingsFile = options.settingsFile.empty()
+                                                   ? defaultConfigDir() / DesktopSettings::kFileName
+                                                   : options.settingsFile;
     DesktopSettings settings = DesktopSettings::load(settingsFile);
     WindowOptions shape = options.window;
     if (!options.windowSizeGiven) {
@@ -325,7 +325,7 @@ int runDesktop(const DesktopOptions& options, const EngineHost::GameSetup& setup
     std::string error;
     std::optional<DesktopWindow> window = DesktopWindow::open(shape, error);
     if (!window) {
-        out << "haulroad: " << error << "\n";
+        std::cerr << "haulroad: cannot open a window: " << error << "\n";
         return kNoDisplay;
     }
     int result = ScriptRunner::ScriptError;

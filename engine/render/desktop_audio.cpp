@@ -1,37 +1,19 @@
 #include "engine/render/desktop_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/quiet_stderr.h"
 
 namespace engine {
 
 namespace {
 /// Loud enough to hear over the world, far from clipping at full volume.
 constexpr float kToneLevel = 0.12f;
-/// Runs `work` with the process's stderr sent to /dev/null: the sound libraries SDL
-/// loads (ALSA, PulseAudio) print their own complaints there on machines without
-/// sound, and the game reports that itself, once.
-template <class Work>
-void withStderrSilenced(Work work) {
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    work();
-    std::fflush(stderr);
-    if (saved >= 0) ::dup2(saved, STDERR_FILENO);
-    for (int fd : {saved, null})
-        if (fd >= 0) ::close(fd);
-}
-
 }  // namespace
 
 DesktopAudio::DesktopAudio() {

@@ -19,9 +19,8 @@ constexpr int kMaxSameNameTries = 1000;
 
 std::string stampOf(std::chrono::system_clock::time_point when) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        when.time_since_epoch()) %
-                    1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()) % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     std::ostringstream stamp;
@@ -32,9 +31,9 @@ std::string stampOf(std::chrono::system_clock::time_point when) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> claimScreenshotFile(
-    const std::filesystem::path& folder, std::chrono::system_clock::time_point when,
-    std::string& error) {
+std::optional<std::filesystem::path> claimScreenshotFile(const std::filesystem::path& folder,
+                                                         std::chrono::system_clock::time_point when,
+                                                         std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {

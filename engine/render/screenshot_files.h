@@ -13,8 +13,8 @@ namespace engine {
 /// Creates `folder` if needed and claims a new, empty file in it named
 /// "haulroad-YYYYMMDD-HHMMSS-mmm.png" after `when` (with "-2", "-3" ... added when
 /// taken); nullopt with `error` set when the folder or the file cannot be made.
-std::optional<std::filesystem::path> claimScreenshotFile(
-    const std::filesystem::path& folder, std::chrono::system_clock::time_point when,
-    std::string& error);
+std::optional<std::filesystem::path> claimScreenshotFile(const std::filesystem::path& folder,
+                                                         std::chrono::system_clock::time_point when,
+                                                         std::string& error);
 
 }  // namespace engine
