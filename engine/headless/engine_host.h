@@ -34,7 +34,8 @@ struct HostOptions {
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
 };
 
-/// The content folder this build was made from.
+/// The content folder shipped with this copy: installed beside the executable, else
+/// the checkout this build was made from.
 std::filesystem::path defaultContentDir();
 
 class EngineHost {
