@@ -40,10 +40,21 @@ bool TruckRecovery::groundedUpright() const {
 }
 
 void TruckRecovery::fixedUpdate() {
-    if (!groundedUpright()) return;
-    hasPose_ = true;
-    position_ = transform().position();
-    headingDegrees_ = transform().eulerAngles().y;
+    // The wheels' contacts are those of the last physics step, while code may have
+    // moved the truck since (a teleport keeps the old contacts for one step). So a
+    // pose counts once the step after it still found every wheel on the ground.
+    if (!groundedUpright()) {
+        hasCandidate_ = false;
+        return;
+    }
+    if (hasCandidate_) {
+        hasPose_ = true;
+        position_ = candidatePosition_;
+        headingDegrees_ = candidateHeading_;
+    }
+    hasCandidate_ = true;
+    candidatePosition_ = transform().position();
+    candidateHeading_ = transform().eulerAngles().y;
 }
 
 void TruckRecovery::update() {
@@ -59,6 +70,7 @@ bool TruckRecovery::recover() {
         body->setVelocity(engine::Vec3(0.0f));
         body->setAngularVelocity(engine::Vec3(0.0f));
     }
+    hasCandidate_ = false;
     engine::Log::info("Truck recovered");
     return true;
 }

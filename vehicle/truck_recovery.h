@@ -4,6 +4,8 @@
 // faced, at rest. A level whose rules forbid it (its boundary fails the level)
 // simply has no TruckRecovery on its truck.
 
+#include <string>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 
@@ -35,4 +37,7 @@ private:
     bool hasPose_ = false;
     engine::Vec3 position_{0.0f};
     float headingDegrees_ = 0.0f;
+    bool hasCandidate_ = false;
+    engine::Vec3 candidatePosition_{0.0f};
+    float candidateHeading_ = 0.0f;
 };
