@@ -22,6 +22,7 @@ class Component;
 class GameObject;
 class Scene;
 class ShapeRenderer;
+class SkyBackdrop;
 
 /// What the game tells the renderer beyond the scene itself.
 struct SceneView {
@@ -83,6 +84,7 @@ private:
         ObjectId owner;
         std::unique_ptr<ShapeRenderer> shape;
         std::unique_ptr<ShapeRenderer> spoke;  // wheels only
+        std::unique_ptr<ShapeRenderer> rim;    // wheels only
         bool usable = false;
         bool seen = false;
     };
@@ -95,6 +97,7 @@ private:
     void release(GpuMesh& mesh);
     void dropUnseen();
 
+    std::unique_ptr<SkyBackdrop> sky_;
     unsigned program_ = 0;
     int uModel_ = -1, uNormal_ = -1, uViewProj_ = -1, uEye_ = -1, uLightDir_ = -1,
         uLightColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFogRange_ = -1, uUnlit_ = -1,

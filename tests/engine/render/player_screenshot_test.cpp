@@ -55,7 +55,7 @@ std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::
     }
     // Leak checks would report the GL driver's own allocations, which are not ours.
     const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + dir.string() + "' xvfb-run -a -s '-screen 0 1280x720x24' '" +
         std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene + " --windowed 1280x720" +
         scriptOption + " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() +
         "' --frames " + std::to_string(frames) + " > '" + (dir / "out.txt").string() + "' 2>&1";
@@ -116,13 +116,16 @@ TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
         << "the fill spills left of the slider";
 }
 
-// The sandbox has no looks of its own: its ground is bare colliders and its truck a
-// box collider on ray-cast wheels, seen through the follow camera. The truck
-// settles for a second, then drives down the road on full gas; three seconds on,
-// the follow camera still has it right ahead.
+// The sandbox's ground is bare colliders with painted markings, its truck a box
+// collider on ray-cast wheels with a truck's looks, seen through the follow camera.
+// The truck settles for a second, then drives down the road on full gas; three
+// seconds on, the follow camera still has it right ahead.
 TEST(PlayerScreenshotTest, SandboxFrameShowsTheTruckFromTheFollowCamera) {
     std::string skip;
-    const auto image = playerFrame("sandbox", 200, skip, "wait 1\naxis Vertical 1\nwait 3\n");
+    const auto image = playerFrame("sandbox", 200, skip,
+                                   "wait 1\naxis Vertical 1\nwait 3\n"
+                                   // The script's gas reaches the truck in the window too.
+                                   "expect field Truck VHX_CarControllerV3.speed > 20\n");
     if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 1280);
@@ -133,18 +136,22 @@ TEST(PlayerScreenshotTest, SandboxFrameShowsTheTruckFromTheFollowCamera) {
     };
     const Case cases[] = {
         {"sky at the top", {640, 40}, [](Pixel p) { return p.b > 170 && p.b > p.r + 40; }},
-        {"the grey road under the camera",
-         {640, 650},
-         [](Pixel p) { return std::abs(p.r - p.b) < 30 && p.r < 120; }},
+        {"the grey road beside the camera",
+         {400, 650},
+         [](Pixel p) { return std::abs(p.r - p.b) < 30 && p.r < 120 && p.r > 50; }},
+        {"the yellow centre line",
+         {622, 650},
+         [](Pixel p) { return p.r > 200 && p.g > 160 && p.b < 100; }},
         {"grass right of the road",
          {1250, 300},
          [](Pixel p) { return p.g > p.r + 20 && p.g > p.b; }},
-        {"the red truck ahead",
-         {640, 340},
-         [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; }},
+        {"the red cab ahead", {640, 300}, [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; }},
         {"a dark tyre at its rear left",
-         {606, 388},
+         {592, 400},
          [](Pixel p) { return p.r < 60 && p.g < 60 && p.b < 60; }},
+        {"its shadow behind it, darker than the road",
+         {640, 425},
+         [](Pixel p) { return p.r < 62 && std::abs(p.r - p.b) < 20; }},
     };
     for (const Case& c : cases) {
         const Pixel p = pixelAt(*image, c.at);
