@@ -23,6 +23,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/screenshot_files.h"
 #include "engine/render/ui_painter.h"
+#include "engine/render/window_requests.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
 
@@ -222,25 +223,39 @@ private:
             Log::error(error);
     }
 
+    /// The player's own part of an event: quitting, pausing, full screen, screenshots.
+    void act(WindowRequest request) {
+        switch (request) {
+            case WindowRequest::Quit:
+                quit_ = true;
+                break;
+            case WindowRequest::FocusLost:
+                input_.releaseAll();
+                requestPause(PauseRequest::FocusLost);
+                break;
+            case WindowRequest::Back:
+                requestPause(PauseRequest::Back);
+                break;
+            case WindowRequest::ToggleFullscreen:
+                window_.toggleFullscreen();
+                break;
+            case WindowRequest::Screenshot:
+                takeScreenshot();
+                break;
+            case WindowRequest::Resized:
+                resized_ = true;
+                break;
+            case WindowRequest::None:
+                break;
+        }
+    }
+
     void pumpEvents() {
         SDL_Event e;
         const CanvasViewport v = viewport();
         const Vec2 size = window_.size();
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit_ = true;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                input_.releaseAll();
-                requestPause(PauseRequest::FocusLost);
-            }
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESIZED)
-                resized_ = true;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                const SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE) requestPause(PauseRequest::Back);
-                if (k == SDLK_F11) window_.toggleFullscreen();
-                if (k == SDLK_F12) takeScreenshot();
-                if (k == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) quit_ = true;
-            }
+            act(windowRequestFor(e));
             input_.handle(e, v, size);
         }
     }
