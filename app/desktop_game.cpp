@@ -73,6 +73,14 @@ void applyControlMode(const engine::DesktopSettings& settings, engine::Runtime& 
                                           : VHX_ControllerType::Keyboard;
 }
 
+/// The control mode the player picked in game (the sandbox's touch / keyboard
+/// switch), for the settings file.
+void collectControlMode(engine::DesktopSettings& settings, const engine::Runtime& runtime) {
+    const VHX_ControllerType type = VehicleAssets::settingsOf(runtime).controllerType;
+    if (type == VHX_ControllerType::Mobile) settings.controlMode = "mobile";
+    if (type == VHX_ControllerType::Keyboard) settings.controlMode = "keyboard";
+}
+
 /// Time runs this slowly while the game is paused, so routines still see frames go by.
 constexpr float kPausedTimeScale = 0.0001f;
 
@@ -101,6 +109,7 @@ void addDesktopGameHooks(engine::DesktopOptions& options) {
     options.sceneView = followView;
     options.drivingInputSink = controllerOnKeys;
     options.applySettings = applyControlMode;
+    options.collectSettings = collectControlMode;
     options.pauseRequest = pauseOrBack;
     options.engineRpm = playerEngineRpm;
 }

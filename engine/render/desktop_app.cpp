@@ -194,6 +194,7 @@ private:
     void keepSettings() {
         DesktopSettings now = settings_;
         now.volume = host_.runtime().settings().masterVolume();
+        if (options_.collectSettings) options_.collectSettings(now, host_.runtime());
         // Only F11 counts: --fullscreen chose this run's window, not the saved one.
         if (window_.fullscreen() != lastFullscreen_) now.fullscreen = window_.fullscreen();
         lastFullscreen_ = window_.fullscreen();

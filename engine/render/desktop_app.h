@@ -50,6 +50,9 @@ struct DesktopOptions {
     std::function<void(PauseRequest, Runtime&)> pauseRequest;
     /// The player's settings were read (at start): the game applies its part (control mode).
     std::function<void(const DesktopSettings&, Runtime&)> applySettings;
+    /// Asked every frame for the game's part of the settings as it stands (the
+    /// control mode the player picked in game), so a change is saved.
+    std::function<void(DesktopSettings&, const Runtime&)> collectSettings;
     /// Where F12 screenshots go; empty: the pictures folder (defaultPicturesDir).
     std::filesystem::path screenshotDir;
     /// The settings file; empty: settings.json in the config folder (defaultConfigDir).

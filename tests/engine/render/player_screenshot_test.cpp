@@ -55,10 +55,11 @@ std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::
     }
     // Leak checks would report the GL driver's own allocations, which are not ours.
     const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + dir.string() + "' xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene + " --windowed 1280x720" +
-        scriptOption + " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() +
-        "' --frames " + std::to_string(frames) + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + dir.string() +
+        "' xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(HR_HAULROAD_EXE) +
+        "' --quiet --scene " + scene + " --windowed 1280x720" + scriptOption + " --data-dir '" +
+        dir.string() + "' --screenshot '" + shot.string() + "' --frames " + std::to_string(frames) +
+        " > '" + (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == kNoDisplay || !std::filesystem::exists(shot)) {
@@ -157,6 +158,67 @@ TEST(PlayerScreenshotTest, SandboxFrameShowsTheTruckFromTheFollowCamera) {
         const Pixel p = pixelAt(*image, c.at);
         EXPECT_TRUE(c.looks(p)) << c.what << ": rgb " << p.r << " " << p.g << " " << p.b;
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+/// Runs the player under a virtual display with its config folder in `config`;
+/// the exit code, or nullopt where no window can be had.
+std::optional<int> runWindowed(const std::filesystem::path& config, const std::string& script,
+                               std::string& output) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return std::nullopt;
+    std::ofstream(config / "run.hrs") << script;
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + config.string() +
+                                "' xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                                std::string(HR_HAULROAD_EXE) +
+                                "' --quiet --scene sandbox --windowed 1280x720 --data-dir '" +
+                                config.string() + "' --script '" + (config / "run.hrs").string() +
+                                "' > '" + (config / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(config / "out.txt");
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == kNoDisplay || output.find("cannot open a window") != std::string::npos)
+        return std::nullopt;
+    return code;
+}
+
+// The player picks the touch controls in game: the settings file keeps that, and
+// the next start comes up with the on-screen pedals shown. A settings file that
+// cannot be read is kept beside the new one.
+TEST(PlayerSettingsTest, TheControlModePickedInGameIsKeptForTheNextStart) {
+    const std::filesystem::path config = std::filesystem::temp_directory_path() /
+                                         ("hr_player_settings_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config / "haulroad");
+    std::ofstream(config / "haulroad" / "settings.json") << "{ not json";
+    std::string output;
+    const auto first = runWindowed(config,
+                                   "frames 2\nexpect active DrivingControls/Gas == false\n"
+                                   "click DrivingControls/UseTouch\nframes 3\n",
+                                   output);
+    if (!first) {
+        std::filesystem::remove_all(config);
+        GTEST_SKIP() << "no window could be opened on the virtual display";
+    }
+    EXPECT_EQ(*first, 0) << output;
+    std::ifstream saved(config / "haulroad" / "settings.json");
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"mobile\""), std::string::npos) << text;
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(config / "haulroad"))
+        aside += entry.path().filename().string().starts_with("settings.json.bad-") ? 1 : 0;
+    EXPECT_EQ(aside, 1);
+
+    const auto second =
+        runWindowed(config, "frames 3\nexpect active DrivingControls/Gas == true\n", output);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, 0) << output;
+    std::filesystem::remove_all(config);
 }
 
 }  // namespace
