@@ -76,6 +76,8 @@ public:
                       text.data(), text.data() + text.size());
     }
 
+    Vec2 size() const override { return v_.canvasSize; }
+
 private:
     ImVec2 px(Vec2 p) const {
         const Vec2 w = v_.toWindow(p);
