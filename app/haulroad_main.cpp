@@ -9,6 +9,7 @@
 #include "app/game_options.h"
 #include "engine/headless/headless_app.h"
 #include "engine/render/desktop_app.h"
+#include "flow/flow_components.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
         registerAdComponents();
         registerStartupComponents();
+        registerFlowComponents();
         installSimulatedAdNetwork(host.runtime());
     };
     if (!game.runHeadless) {

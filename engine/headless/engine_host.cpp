@@ -68,6 +68,7 @@ EngineHost::EngineHost(HostOptions options)
     physics_->install(*runtime_);
     runtime_->provide<Input>(&input_);
     runtime_->provide<Links>(&links_);
+    runtime_->provide<Application>(&application_);
     runtime_->hooks().pollInput = [input = &input_] { input->beginFrame(); };
 }
 

@@ -13,6 +13,7 @@
 #include "engine/headless/script_extensions.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_info.h"
+#include "engine/platform/application.h"
 #include "engine/platform/input.h"
 #include "engine/platform/links.h"
 #include "engine/platform/platform_files.h"
@@ -60,6 +61,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     Links& links() { return links_; }
+    /// Whether game code asked the application to end.
+    Application& application() { return application_; }
     /// Commands and print topics the game adds to scripts (registered in its setup).
     ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
     Links links_;
+    Application application_;
     ScriptExtensions scriptExtensions_;
 };
 

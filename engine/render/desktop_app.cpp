@@ -158,6 +158,7 @@ public:
         // The window closing, or the last frame asked for, ends the script there.
         runner.stopWhen([this] { return quit_ || done(); });
         const int result = runner.runFile(script.string());
+        if (host_.application().quitRequested()) quit_ = true;
         while (!quit_ && options_.screenshot && !done()) step(options_.frameSeconds);
         return exitCode_ != 0 ? exitCode_ : result;
     }
@@ -173,6 +174,8 @@ private:
     void step(double realSeconds) {
         const auto start = Clock::now();
         host_.runtime().step(realSeconds);
+        // The game asked to end (its quit dialog): the window closes after this frame.
+        if (host_.application().quitRequested()) quit_ = true;
         stats_.frame += secondsSince(start);
         ++stats_.frames;
         pace(start);

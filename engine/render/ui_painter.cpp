@@ -60,8 +60,12 @@ public:
         }
         if (const Slider* slider = object.getComponent<Slider>(); slider && slider->enabled())
             paintSlider(*slider, d);
-        if (const Text* text = object.getComponent<Text>(); text && text->enabled())
-            paintText(*text, d);
+        if (const Text* text = object.getComponent<Text>(); text && text->enabled()) {
+            // A switched-off button's own label fades with it, so it reads as locked.
+            DrawnRect label = d;
+            if (button && !button->interactable()) label.alpha *= kDisabledTint.a;
+            paintText(*text, label);
+        }
     }
 
 private:
