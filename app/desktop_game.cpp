@@ -9,6 +9,8 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/input.h"
 #include "engine/render/desktop_app.h"
+#include "flow/guis.h"
+#include "flow/play_ui.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/truck_recovery.h"
 #include "vehicle/vehicle_assets.h"
@@ -81,12 +83,36 @@ void collectControlMode(engine::DesktopSettings& settings, const engine::Runtime
     if (type == VHX_ControllerType::Keyboard) settings.controlMode = "keyboard";
 }
 
-/// Time runs this slowly while the game is paused, so routines still see frames go by.
+/// Time runs this slowly while a scene without a HUD (the sandbox) is paused, as
+/// the HUD's own pause does, so routines still see frames go by.
 constexpr float kPausedTimeScale = 0.0001f;
 
-/// Esc pauses and resumes; losing focus only pauses, so a player never comes back
-/// to a truck that drove on without them.
-void pauseOrBack(engine::PauseRequest why, engine::Runtime& runtime) {
+bool shown(const engine::Ref<engine::GameObject>& object) {
+    const engine::GameObject* o = object.get();
+    return o && o->activeSelf();
+}
+
+/// In a level the HUD pauses: Esc opens its pause dialog or, open, closes it again;
+/// losing focus only ever opens it.
+void pauseLevel(PlayUI& hud, engine::PauseRequest why) {
+    const bool paused = shown(hud.PausePanel);
+    if (why == engine::PauseRequest::Back && paused)
+        hud.OnResume();
+    else if (!paused)
+        hud.OnPause();
+}
+
+/// In the menu Esc asks whether to quit, and closes that dialog when it is open.
+void backInMenu(GUIs& menu, engine::PauseRequest why) {
+    if (why != engine::PauseRequest::Back) return;
+    if (shown(menu.QuitPanel))
+        menu.OnQuitNo();
+    else
+        menu.OnQuit();
+}
+
+/// Scenes without a HUD (the sandbox): Esc pauses and resumes by time alone.
+void pauseByTime(engine::Runtime& runtime, engine::PauseRequest why) {
     engine::Time& time = runtime.time();
     const bool paused = time.timeScale() <= kPausedTimeScale;
     if (why == engine::PauseRequest::FocusLost || !paused) {
@@ -96,6 +122,17 @@ void pauseOrBack(engine::PauseRequest why, engine::Runtime& runtime) {
     }
     engine::Log::info("Resumed");
     time.setTimeScale(1.0f);
+}
+
+/// Esc and a window that loses focus: whatever pausing or going back means in the
+/// scene the player is in.
+void pauseOrBack(engine::PauseRequest why, engine::Runtime& runtime) {
+    if (PlayUI* hud = runtime.findObjectOfType<PlayUI>())
+        pauseLevel(*hud, why);
+    else if (GUIs* menu = runtime.findObjectOfType<GUIs>())
+        backInMenu(*menu, why);
+    else
+        pauseByTime(runtime, why);
 }
 
 float playerEngineRpm(const engine::Runtime& runtime) {

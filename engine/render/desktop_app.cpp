@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
 #include <iostream>
@@ -32,6 +34,9 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// How much one press of - or = changes the player's volume.
+constexpr float kVolumeStep = 0.1f;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -108,7 +113,6 @@ public:
         if (options_.overlay.press) input_.setPressFilter(options_.overlay.press);
         input_.setBindings(settings_.keyBindings);
         Runtime& runtime = host_.runtime();
-        runtime.settings().setMasterVolume(settings_.volume);
         if (options_.applySettings) options_.applySettings(settings_, runtime);
         // In a window a link really opens; headless runs only record it.
         host_.links().setOpener(
@@ -125,7 +129,9 @@ public:
             if (Input* keys = runtime.service<Input>()) writeDrivingChanges(now, before, *keys);
             if (options_.drivingInputSink) options_.drivingInputSink(now, before, runtime);
             keepSettings();
-            audio_.setMasterVolume(runtime.settings().masterVolume());
+            // The game mutes and unmutes itself (a paused level); the player's own
+            // volume from the settings sits on top of that.
+            audio_.setMasterVolume(runtime.settings().masterVolume() * settings_.volume);
             audio_.setEngineRpm(options_.engineRpm ? options_.engineRpm(runtime) : 0.0f);
             if (next) next();
         };
@@ -198,8 +204,8 @@ private:
     /// Writes the settings file when the player changed one in game.
     void keepSettings() {
         DesktopSettings now = settings_;
-        now.volume = host_.runtime().settings().masterVolume();
         if (options_.collectSettings) options_.collectSettings(now, host_.runtime());
+        if (volume_) now.volume = *std::exchange(volume_, std::nullopt);
         // Only F11 counts: --fullscreen chose this run's window, not the saved one.
         if (window_.fullscreen() != lastFullscreen_) now.fullscreen = window_.fullscreen();
         lastFullscreen_ = window_.fullscreen();
@@ -251,6 +257,14 @@ private:
             case WindowRequest::Resized:
                 resized_ = true;
                 break;
+            case WindowRequest::VolumeDown:
+            case WindowRequest::VolumeUp: {
+                const float step = request == WindowRequest::VolumeUp ? kVolumeStep : -kVolumeStep;
+                const float volume = std::clamp(settings_.volume + step, 0.0f, 1.0f);
+                // Whole steps, so ten presses always reach silence or full volume.
+                volume_ = std::round(volume / kVolumeStep) * kVolumeStep;
+                break;
+            }
             case WindowRequest::None:
                 break;
         }
@@ -320,6 +334,7 @@ private:
     std::optional<std::filesystem::path> screenshotRequested_;
     bool resized_ = false;
     bool lastFullscreen_ = false;
+    std::optional<float> volume_;  // the player changed their volume this frame
     bool quit_ = false;
     int exitCode_ = 0;
 };

@@ -16,7 +16,8 @@ struct DesktopSettings {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
-    /// Master volume, 0 to 1.
+    /// The player's volume, 0 to 1 (- and = in the window), on top of the game's own
+    /// master volume, which the game lowers and raises itself (a paused level is silent).
     float volume = 1.0f;
     /// How the player steers: "keyboard" (keys and controller) or "mobile" (the
     /// on-screen controls, pressed with mouse or touch).

@@ -19,6 +19,10 @@ WindowRequest windowRequestFor(const SDL_Event& e) {
             return WindowRequest::ToggleFullscreen;
         case SDLK_F12:
             return WindowRequest::Screenshot;
+        case SDLK_MINUS:
+            return WindowRequest::VolumeDown;
+        case SDLK_EQUALS:
+            return WindowRequest::VolumeUp;
         case SDLK_q:
             return (e.key.keysym.mod & KMOD_CTRL) ? WindowRequest::Quit : WindowRequest::None;
         default:

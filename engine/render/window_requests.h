@@ -14,6 +14,8 @@ enum class WindowRequest {
     ToggleFullscreen,  ///< F11
     Screenshot,        ///< F12
     Resized,           ///< the player changed the window's size
+    VolumeDown,        ///< - : the player's own volume, on top of the game's
+    VolumeUp,          ///< =
 };
 
 /// The request `event` makes; None for events that are input or nothing to the player.

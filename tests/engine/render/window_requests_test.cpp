@@ -37,6 +37,8 @@ TEST(WindowRequestsTest, KeysAndWindowEventsAskThePlayerForWhatTheySay) {
         {key(SDLK_F11), WindowRequest::ToggleFullscreen},
         {key(SDLK_F12), WindowRequest::Screenshot},
         {key(SDLK_w), WindowRequest::None},
+        {key(SDLK_MINUS), WindowRequest::VolumeDown},
+        {key(SDLK_EQUALS), WindowRequest::VolumeUp},
         {window(SDL_WINDOWEVENT_FOCUS_LOST), WindowRequest::FocusLost},
         {window(SDL_WINDOWEVENT_FOCUS_GAINED), WindowRequest::None},  // resuming is the player's
         {window(SDL_WINDOWEVENT_RESIZED), WindowRequest::Resized},
