@@ -2,13 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 
 #include "tests/engine/platform/temp_folder.h"
 
 namespace engine {
 namespace {
+
+/// "haulroad-YYYYMMDD-HHMMSS-mmm.png", or with "-2" / "-3" before ".png".
+bool namedToTheMillisecond(const std::string& name) {
+    const std::string shape = "haulroad-dddddddd-dddddd-ddd";
+    if (name.size() < shape.size() + 4 || !name.ends_with(".png")) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+        if (shape[i] == 'd' ? !digit : name[i] != shape[i]) return false;
+    }
+    const std::string rest = name.substr(shape.size(), name.size() - shape.size() - 4);
+    return rest.empty() || rest == "-2" || rest == "-3";
+}
 
 TEST(ScreenshotFilesTest, PressesInOneMillisecondNeverShareAFile) {
     testing::TempFolder temp;
@@ -24,8 +36,7 @@ TEST(ScreenshotFilesTest, PressesInOneMillisecondNeverShareAFile) {
         names.insert(path->filename().string());
     }
     ASSERT_EQ(names.size(), 3u);
-    const std::regex shape(R"(haulroad-\d{8}-\d{6}-\d{3}(-[23])?\.png)");
-    for (const auto& name : names) EXPECT_TRUE(std::regex_match(name, shape)) << name;
+    for (const auto& name : names) EXPECT_TRUE(namedToTheMillisecond(name)) << name;
     // A later millisecond gets a name of its own, without a counter.
     std::string error;
     const auto later = claimScreenshotFile(folder, when + std::chrono::milliseconds(1), error);
