@@ -12,11 +12,11 @@ namespace {
 
 /// "haulroad-YYYYMMDD-HHMMSS-mmm.png", or with "-2" / "-3" before ".png".
 bool namedToTheMillisecond(const std::string& name) {
-    const std::string shape = "haulroad-dddddddd-dddddd-ddd";
+    const std::string shape = "haulroad-########-######-###";
     if (name.size() < shape.size() + 4 || !name.ends_with(".png")) return false;
     for (std::size_t i = 0; i < shape.size(); ++i) {
         const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
-        if (shape[i] == 'd' ? !digit : name[i] != shape[i]) return false;
+        if (shape[i] == '#' ? !digit : name[i] != shape[i]) return false;
     }
     const std::string rest = name.substr(shape.size(), name.size() - shape.size() - 4);
     return rest.empty() || rest == "-2" || rest == "-3";
