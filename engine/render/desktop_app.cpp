@@ -88,7 +88,7 @@ private:
         const Vec2 w = v_.toWindow(p);
         return ImVec2(w.x, w.y);
     }
-    const CanvasViewport& v_;
+    const CanvasViewport v_;  // a copy: callers pass a fresh one
     ImDrawList& list_;
     ImFont* font_;
 };
