@@ -117,6 +117,7 @@ public:
         // In a window a link really opens; headless runs only record it.
         host_.links().setOpener(
             [](const std::string& address) { openWithSystemOpener(desktopAddressFor(address)); });
+        addWindowCommand();
         FrameHooks& hooks = runtime.hooks();
         hooks.pollInput = [this, next = hooks.pollInput] {
             pumpEvents();
@@ -199,6 +200,30 @@ private:
     CanvasViewport viewport() const {
         return CanvasViewport::scaled(window_.size(),
                                       Vec2(kReferenceCanvasWidth, kReferenceCanvasHeight));
+    }
+
+    /// `window focus-lost` and `window escape` in a script put those events into the
+    /// window's own queue, so they take the path a real window manager's do.
+    void addWindowCommand() {
+        host_.scriptExtensions().addCommand(
+            "window", "window focus-lost|escape", [this](ScriptCall& call) {
+                const auto& words = call.words();
+                const std::string what = words.size() == 2 ? words[1].text : "";
+                SDL_Event e{};
+                if (what == "focus-lost") {
+                    e.type = SDL_WINDOWEVENT;
+                    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                    e.window.windowID = window_.id();
+                } else if (what == "escape") {
+                    e.type = SDL_KEYDOWN;
+                    e.key.keysym.sym = SDLK_ESCAPE;
+                    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+                    e.key.windowID = window_.id();
+                } else {
+                    call.fail("window wants focus-lost or escape");
+                }
+                if (SDL_PushEvent(&e) < 0) call.fail(std::string("window: ") + SDL_GetError());
+            });
     }
 
     /// Writes the settings file when the player changed one in game.

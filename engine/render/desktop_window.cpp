@@ -102,6 +102,10 @@ void DesktopWindow::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
+unsigned DesktopWindow::id() const {
+    return SDL_GetWindowID(window_);
+}
+
 void DesktopWindow::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -169,15 +169,15 @@ namespace {
 /// Runs the player under a virtual display with its config folder in `config`;
 /// the exit code, or nullopt where no window can be had.
 std::optional<int> runWindowed(const std::filesystem::path& config, const std::string& script,
-                               std::string& output) {
+                               std::string& output, const std::string& scene = "sandbox") {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return std::nullopt;
     std::ofstream(config / "run.hrs") << script;
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + config.string() +
                                 "' xvfb-run -a -s '-screen 0 1280x720x24' '" +
-                                std::string(HR_HAULROAD_EXE) +
-                                "' --quiet --scene sandbox --windowed 1280x720 --data-dir '" +
-                                config.string() + "' --script '" + (config / "run.hrs").string() +
-                                "' > '" + (config / "out.txt").string() + "' 2>&1";
+                                std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene +
+                                " --windowed 1280x720 --data-dir '" + config.string() +
+                                "' --script '" + (config / "run.hrs").string() + "' > '" +
+                                (config / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(config / "out.txt");
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -219,6 +219,29 @@ TEST(PlayerSettingsTest, TheControlModePickedInGameIsKeptForTheNextStart) {
     ASSERT_TRUE(second);
     EXPECT_EQ(*second, 0) << output;
     std::filesystem::remove_all(config);
+}
+
+// The window loses focus in a level (the event goes through the window's own
+// queue): the HUD's pause dialog opens and time all but stops; Esc closes it.
+TEST(PlayerWindowTest, LosingFocusInALevelOpensThePauseDialog) {
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() / ("hr_player_focus_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config);
+    std::string output;
+    const auto code =
+        runWindowed(config,
+                    "frames 1\ntap PlayUI.StartMisssion\ntap PlayUI.ModleSelctionBtn\n"
+                    "frames 2\nexpect timescale == 1\n"
+                    "window focus-lost\nframes 2\n"
+                    "expect timescale ~= 0.0001\n"
+                    "expect active HUD/PausePanel == true\n"
+                    "window escape\nframes 2\n"
+                    "expect timescale == 1\n"
+                    "expect active HUD/PausePanel == false\n",
+                    output, "GamePlay");
+    std::filesystem::remove_all(config);
+    if (!code) GTEST_SKIP() << "no window could be opened on the virtual display";
+    EXPECT_EQ(*code, 0) << output;
 }
 
 }  // namespace
