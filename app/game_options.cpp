@@ -106,6 +106,12 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv, std::ostream&
     app.add_option("--passphrase-file", options.host.passphraseFile,
                    "File whose first line replaces the build's cipher passphrase")
         ->check(CLI::ExistingFile);
+    std::string iconServer;
+    app.add_option("--icon-server", iconServer,
+                   "Address of the cross-promotion picture server (ends in /) for this run");
+    std::uint32_t seed = 0;
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed, "Seed of the game's chance (default: a fresh one)");
     app.add_flag("--realtime", options.realtime,
                  "Headless: pace frames to the wall clock instead of simulating them");
     std::string windowed;
@@ -143,6 +149,8 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv, std::ostream&
     if (!network.empty()) options.host.network = engine::parseNetworkReachability(network);
     if (!platform.empty()) options.host.platform = engine::parsePlatformKind(platform);
     if (!script.empty()) options.script = script;
+    if (!iconServer.empty()) options.host.iconServerUrl = iconServer;
+    if (seedOption->count() > 0) options.host.seed = seed;
     if (frames > 0) options.frames = static_cast<std::uint64_t>(frames);
     desktop.windowSizeGiven = !windowed.empty();
     desktop.host = options.host;

@@ -4,12 +4,15 @@
 #include <iostream>
 
 #include "ads/ad_components.h"
+#include "ads/ad_script_commands.h"
 #include "app/ad_placeholders.h"
+#include "app/crosspromo_script.h"
 #include "app/desktop_game.h"
 #include "app/game_options.h"
 #include "engine/headless/headless_app.h"
 #include "engine/render/desktop_app.h"
 #include "flow/flow_components.h"
+#include "gameplay/gameplay_components.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -28,7 +31,10 @@ int main(int argc, char** argv) {
         registerAdComponents();
         registerStartupComponents();
         registerFlowComponents();
+        registerGameplayComponents();
+        registerAdScriptCommands(host.scriptExtensions());
         installSimulatedAdNetwork(host.runtime());
+        addCrossPromoScriptCommand(host.scriptExtensions());
     };
     if (!game.runHeadless) {
         game.desktop.overlay = adPlaceholderOverlay();

@@ -55,13 +55,15 @@ EngineHost::EngineHost(HostOptions options)
       web_(std::make_unique<Web>()),
       files_(std::make_unique<PlatformFiles>(
           orDefault(options_.streamingAssetsDir, installLayout().streamingAssets),
-          orDefault(options_.resourcesDir, installLayout().resources), options_.dataDir)) {
+          orDefault(options_.resourcesDir, installLayout().resources), options_.dataDir)),
+      random_(options_.seed.value_or(Random::freshSeed())) {
     runtime_->setGuiPassesPerFrame(options_.guiPasses);
     runtime_->provide<Store>(store_.get());
     runtime_->provide<Web>(web_.get());
     runtime_->provide<Reachability>(&reachability_);
     runtime_->provide<AppInfo>(&appInfo_);
     runtime_->provide<PlatformFiles>(files_.get());
+    runtime_->provide<SpriteLibrary>(&sprites_);
     reachability_.setOverride(options_.network);
     runtime_->hooks().pollPlatform = [web = web_.get()] { web->poll(); };
     physics_ = std::make_unique<PhysicsWorld>();
@@ -69,6 +71,9 @@ EngineHost::EngineHost(HostOptions options)
     runtime_->provide<Input>(&input_);
     runtime_->provide<Links>(&links_);
     runtime_->provide<Application>(&application_);
+    runtime_->provide<Random>(&random_);
+    // A run without --seed can still be repeated with the seed it names here.
+    Log::info("random seed " + std::to_string(random_.seed()));
     runtime_->hooks().pollInput = [input = &input_] { input->beginFrame(); };
 }
 
@@ -102,6 +107,7 @@ bool EngineHost::prepare(const GameSetup& setup) {
     }
     appInfo_ = std::move(*info);
     appInfo_.platform = options_.platform.value_or(PlatformKind::Linux);
+    if (options_.iconServerUrl) appInfo_.iconServerUrl = *options_.iconServerUrl;
     if (!options_.passphraseFile.empty()) {
         std::optional<std::string> passphrase = readPassphrase(options_.passphraseFile, error);
         if (!passphrase) {

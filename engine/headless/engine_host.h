@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/script_extensions.h"
 #include "engine/physics/physics_world.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/reachability.h"
 #include "engine/platform/store.h"
 #include "engine/platform/web.h"
+#include "engine/visual/sprite_library.h"
 
 namespace engine {
 
@@ -33,6 +35,10 @@ struct HostOptions {
     int guiPasses = 1;
     std::optional<NetworkReachability> network;  ///< forced reachability, else the interfaces'
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
+    /// Replaces the build's cross-promotion server address for this run.
+    std::optional<std::string> iconServerUrl;
+    /// Seed of the game's random source; unset: a fresh one each run (logged).
+    std::optional<std::uint32_t> seed;
 };
 
 /// The content folder shipped with this copy: installed beside the executable, else
@@ -61,8 +67,10 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     Links& links() { return links_; }
+    SpriteLibrary& sprites() { return sprites_; }
     /// Whether game code asked the application to end.
     Application& application() { return application_; }
+    Random& random() { return random_; }
     /// Commands and print topics the game adds to scripts (registered in its setup).
     ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
@@ -78,7 +86,9 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
     Links links_;
+    SpriteLibrary sprites_;
     Application application_;
+    Random random_;
     ScriptExtensions scriptExtensions_;
 };
 

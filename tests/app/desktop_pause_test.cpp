@@ -14,6 +14,7 @@
 #include "engine/headless/script_runner.h"
 #include "engine/render/desktop_app.h"
 #include "flow/flow_components.h"
+#include "gameplay/gameplay_components.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -34,6 +35,7 @@ protected:
             registerAdComponents();
             registerStartupComponents();
             registerFlowComponents();
+            registerGameplayComponents();
             installSimulatedAdNetwork(h.runtime());
         }));
         addDesktopGameHooks(desktop_);

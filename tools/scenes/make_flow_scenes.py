@@ -18,6 +18,8 @@ import math
 import sys
 from pathlib import Path
 
+import gameplay_content
+
 ROOT = Path(__file__).resolve().parents[2]
 SCENES = ROOT / "content" / "scenes"
 
@@ -223,6 +225,8 @@ HUD = "HUD"
 TRUCKS = 10
 GARAGE_SPOT = [0, 0.67, 0]
 ROAD_WIDTH = 24
+# The garage camera looks at the truck's front quarter from above the UI's bottom row.
+GARAGE_CAMERA = [7.5, 3.2, 8.5]
 
 # One tuning for every truck for now; the columns a dearer truck will improve on.
 TRUCK_TUNING = [
@@ -274,7 +278,8 @@ def part(size, centre, colour):
 
 
 def truck_looks(colour):
-    """A pickup on the wheels' layout: frame, cab with windows, bed, bumpers, lights."""
+    """A pickup on the wheels' layout: frame, lower cab with windows, bed, bumpers,
+    lights; the cab's roof is the "Cab" child's (it carries the cab's collider)."""
     looks = [
         part([1.1, 0.25, 5.0], [0, 0.25, 0], [0.13, 0.13, 0.14, 1]),
         part([2.2, 0.14, 3.4], [0, 0.55, -0.85], STEEL),
@@ -282,7 +287,6 @@ def truck_looks(colour):
         part([0.1, 0.55, 3.4], [1.05, 0.9, -0.85], STEEL),
         part([2.2, 0.55, 0.1], [0, 0.9, -2.5], STEEL),
         part([2.1, 0.75, 1.7], [0, 0.825, 1.8], colour),
-        part([1.9, 0.7, 1.3], [0, 1.55, 1.65], colour),
         part([1.75, 0.5, 0.04], [0, 1.55, 2.31], GLASS),
         part([1.92, 0.45, 0.9], [0, 1.58, 1.7], GLASS),
         part([1.6, 0.4, 0.04], [0, 1.58, 0.99], GLASS),
@@ -315,6 +319,8 @@ def truck(index):
              "useNOS": True},
             {"type": "TruckRecovery"},
         ] + truck_looks(colour), active=False, tag="Player", transform={"position": GARAGE_SPOT}),
+        obj("Cab", name, [part([1.9, 0.7, 1.3], [0, 0.05, -0.35], colour)],
+            transform={"position": [0, 1.5, 2.0]}),
         obj("COM", name, transform={"position": [0, -0.1, 0.2]}),
         wheel(name, "FL", -1.0, 1.7), wheel(name, "FR", 1.0, 1.7),
         wheel(name, "RL", -1.0, -1.6), wheel(name, "RR", 1.0, -1.6),
@@ -406,8 +412,8 @@ def world():
             "vertices": [[-40, -0.01, -40], [40, -0.01, -40], [40, -0.01, 40], [-40, -0.01, 40]],
             "triangles": [0, 2, 1, 0, 3, 2]}]),
         obj("CarsCam", components=[{"type": "Camera", "fieldOfView": 50, "depth": 1}],
-            transform={"position": [6.5, 3.0, 9.5], "rotation": look_rotation([6.5, 3.0, 9.5],
-                                                                              [0, 0.9, 0])}),
+            transform={"position": GARAGE_CAMERA, "rotation": look_rotation(GARAGE_CAMERA,
+                                                                            [0, 1.6, 0.4])}),
         obj("VHXCamera", active=False, components=[{"type": "VHX_Camera", "followDistance": 14,
                                                      "height": 4.5, "rotationDamping": 1.5}],
             transform={"position": [0, 6, -20]}),
@@ -449,7 +455,7 @@ def garage_panel():
     cash = f"{p}/GarageCashBox"
     return [
         panel("CarSelectionPanel", HUD),
-        label("GarageTitle", p, 640, 150, 600, 60, "GARAGE", 52, ORANGE),
+        label("GarageTitle", p, 640, 110, 600, 60, "GARAGE", 52, ORANGE),
         button("Previous", p, 110, 380, 150, 120, "< PREVIOUS\nTRUCK",
                [call(u, "PlayUI.PreviousModleBtn")], BLUE, 24),
         button("Next", p, 1170, 380, 150, 120, "NEXT >\nTRUCK", [call(u, "PlayUI.NextModleBtn")],
@@ -458,7 +464,7 @@ def garage_panel():
                active=False),
         button("Select", p, 640, 640, 300, 84, "DRIVE THIS TRUCK",
                [call(u, "PlayUI.ModleSelctionBtn")], GREEN, 30),
-        box("Lock", p, 640, 240, 380, 90, [0.45, 0.08, 0.08, 0.92], active=False),
+        box("Lock", p, 640, 200, 380, 90, [0.45, 0.08, 0.08, 0.92], active=False),
         label("LockText", lock, 190, 25, 360, 40, "LOCKED", 30),
         label("PriceCaption", lock, 110, 65, 200, 40, "PRICE:", 26, ORANGE),
         label("CashRequired", lock, 250, 65, 200, 40, "", 28),
@@ -621,7 +627,10 @@ def play_ui():
 
 
 def gameplay_scene():
-    return {"objects": [play_ui()] + world() + hud()}
+    objects = [play_ui()] + world() + hud()
+    # The driving gameplay: stunts, hazards, boosts, grip zones and the delivery zone.
+    gameplay_content.add_to_gameplay(objects, TRUCKS)
+    return {"objects": objects}
 
 
 # ---- fitting other screen shapes --------------------------------------------------------

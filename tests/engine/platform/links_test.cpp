@@ -5,6 +5,23 @@
 namespace engine {
 namespace {
 
+TEST(LinksTest, EveryLinkIsRecordedAndHandedToTheOpenerOnce) {
+    Links links;
+    std::vector<std::string> opened;
+    links.setOpener([&opened](const std::string& address) { opened.push_back(address); });
+    links.open("market://details?id=a.b");
+    links.open("https://example.org/");
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"market://details?id=a.b", "https://example.org/"}));
+    EXPECT_EQ(links.takeNew().size(), 2u);
+    EXPECT_TRUE(links.takeNew().empty());
+}
+
+TEST(LinksTest, TheSystemOpenerRefusesWhatItWouldReadAsItsOwnOption) {
+    EXPECT_FALSE(openWithSystemOpener("--help"));
+    EXPECT_FALSE(openWithSystemOpener(""));
+}
+
 TEST(LinksTest, StoreLinksOpenTheWebStoreOnTheDesktopAndOtherLinksAsTheyAre) {
     const std::pair<const char*, const char*> cases[] = {
         {"market://details?id=com.haulroad.truckdelivery",
@@ -19,15 +36,6 @@ TEST(LinksTest, StoreLinksOpenTheWebStoreOnTheDesktopAndOtherLinksAsTheyAre) {
         {"", ""},
     };
     for (const auto& [link, opened] : cases) EXPECT_EQ(desktopAddressFor(link), opened) << link;
-}
-
-TEST(LinksTest, TheOpenerSeesEachLinkAndTheRecordKeepsIt) {
-    Links links;
-    std::vector<std::string> seen;
-    links.setOpener([&seen](const std::string& a) { seen.push_back(desktopAddressFor(a)); });
-    links.open("market://details?id=x.y");
-    EXPECT_EQ(seen, std::vector<std::string>{"https://play.google.com/store/apps/details?id=x.y"});
-    EXPECT_EQ(links.opened(), std::vector<std::string>{"market://details?id=x.y"});
 }
 
 }  // namespace
