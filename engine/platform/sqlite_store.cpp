@@ -146,6 +146,7 @@ public:
     }
 
     bool inMemory() const { return location_ == kInMemory; }
+    void setLockWait(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
     bool writable() const { return access_ == Access::ReadWrite; }
 
     /// Runs `use(statement)` on the row of `key`, if it has one.
@@ -333,7 +334,8 @@ private:
     Outcome outcome_ = Outcome::Unavailable;
 };
 
-SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
+SqliteStore::SqliteStore(std::filesystem::path file, int lockWaitMilliseconds)
+    : file_(std::move(file)) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     if (ec) {
@@ -349,6 +351,7 @@ SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {
         return;
     }
     openFile();
+    db_->setLockWait(lockWaitMilliseconds);
 }
 
 void SqliteStore::openFile() {

@@ -27,10 +27,12 @@ public:
     /// How long one call waits for an outside tool's lock before it fails (and logs).
     static constexpr int kLockWaitMilliseconds = 1000;
 
-    /// Opens or creates the store at `file`, creating its folder. Never throws: when
+    /// Opens or creates the store at `file`, creating its folder; a write waits up to
+    /// `lockWaitMilliseconds` for an outside tool's lock. Never throws: when
     /// the file cannot be used at all, the store keeps this run's entries in memory
     /// and says so in the log.
-    explicit SqliteStore(std::filesystem::path file);
+    explicit SqliteStore(std::filesystem::path file,
+                         int lockWaitMilliseconds = kLockWaitMilliseconds);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;

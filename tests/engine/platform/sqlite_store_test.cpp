@@ -165,10 +165,15 @@ TEST(SqliteStoreTest, AFolderThatCannotBeMadeKeepsTheRunInMemory) {
     EXPECT_NE(lines[0].text.find("in memory only"), std::string::npos) << lines[0].text;
 }
 
+// Lock waits far from how long the tool holds its lock (300 ms, or to the end), so a
+// loaded machine cannot change the outcome.
+constexpr int kPatientMilliseconds = 60000;
+constexpr int kHastyMilliseconds = 50;
+
 TEST(SqliteStoreTest, AWriteWaitsWhileAnotherCopyHoldsTheLock) {
     TempFolder folder;
     const auto file = folder / "store.sqlite3";
-    SqliteStore store(file);
+    SqliteStore store(file, kPatientMilliseconds);
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
@@ -214,7 +219,7 @@ TEST(SqliteStoreTest, GroupedWritesAreSavedTogether) {
 TEST(SqliteStoreTest, AWriteThatFindsTheFileLockedTooLongFailsAndSaysSo) {
     TempFolder folder;
     const auto file = folder / "store.sqlite3";
-    SqliteStore store(file);
+    SqliteStore store(file, kHastyMilliseconds);
     sqlite3* tool = nullptr;  // an outside tool that never lets go in time
     ASSERT_EQ(sqlite3_open(file.c_str(), &tool), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
