@@ -10,6 +10,8 @@
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
 #include "engine/render/desktop_app.h"
+#include "levels/level_components.h"
+#include "levels/level_library.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -72,9 +74,12 @@ int main(int argc, char** argv) {
     }
 
     // Each game folder registers its component types here.
-    VehicleAssets vehicleAssets;  // outlives the engine host that uses it
-    const engine::EngineHost::GameSetup registerGame = [&vehicleAssets](engine::EngineHost& host) {
+    VehicleAssets vehicleAssets;  // these outlive the engine host that uses them
+    levels::LevelLibrary levelLibrary;
+    const engine::EngineHost::GameSetup registerGame = [&vehicleAssets,
+                                                        &levelLibrary](engine::EngineHost& host) {
         setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
+        levels::setUpLevels(host.runtime(), host.options().contentDir, levelLibrary);
         registerAdComponents();
         registerStartupComponents();
         installSimulatedAdNetwork(host.runtime());
