@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
                                                         &levelLibrary](engine::EngineHost& host) {
         setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
         levels::setUpLevels(host.runtime(), host.options().contentDir, levelLibrary);
+        levels::addAutopilotScriptCommand(host.scriptExtensions());
         registerAdComponents();
         registerStartupComponents();
         installSimulatedAdNetwork(host.runtime());

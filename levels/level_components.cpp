@@ -1,6 +1,10 @@
 #include "levels/level_components.h"
 
 #include "engine/core/component_types.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/headless/script_extensions.h"
+#include "levels/autopilot.h"
 #include "levels/level_library.h"
 #include "levels/level_road.h"
 
@@ -8,6 +12,7 @@ namespace levels {
 
 void registerLevelComponents() {
     engine::ComponentTypes::add<LevelRoad>();
+    engine::ComponentTypes::add<Autopilot>();
 }
 
 void setUpLevels(engine::Runtime& runtime, const std::filesystem::path& contentDir,
@@ -15,6 +20,22 @@ void setUpLevels(engine::Runtime& runtime, const std::filesystem::path& contentD
     registerLevelComponents();
     library.load(contentDir / "levels");
     library.provideTo(runtime);
+}
+
+void addAutopilotScriptCommand(engine::ScriptExtensions& extensions) {
+    extensions.addCommand("autopilot", "autopilot on|off", [](engine::ScriptCall& call) {
+        const auto& words = call.words();
+        if (words.size() != 2 || (words[1].text != "on" && words[1].text != "off"))
+            call.fail("usage: autopilot on|off");
+        engine::Runtime& runtime = call.runtime();
+        Autopilot* pilot = runtime.findObjectOfType<Autopilot>();
+        if (words[1].text == "off") {
+            if (pilot) pilot->setEnabled(false);
+            return;
+        }
+        if (!pilot) pilot = runtime.createObject("Autopilot").addComponent<Autopilot>();
+        pilot->setEnabled(true);
+    });
 }
 
 }  // namespace levels

@@ -5,7 +5,8 @@
 
 namespace engine {
 class Runtime;
-}
+class ScriptExtensions;
+}  // namespace engine
 
 namespace levels {
 
@@ -16,5 +17,7 @@ void registerLevelComponents();
 /// outlive the runtime's scenes.
 void setUpLevels(engine::Runtime& runtime, const std::filesystem::path& contentDir,
                  LevelLibrary& library);
+/// `autopilot on|off` in scripts: the autopilot drives the shown player truck.
+void addAutopilotScriptCommand(engine::ScriptExtensions& extensions);
 
 }  // namespace levels

@@ -16,6 +16,19 @@ namespace {
 /// Road decks are dark asphalt; planks read as wood so a narrow stretch is seen coming.
 constexpr engine::Vec4 kRoadColour{0.22f, 0.23f, 0.25f, 1.0f};
 constexpr engine::Vec4 kPlankColour{0.55f, 0.38f, 0.22f, 1.0f};
+constexpr engine::Vec4 kApronColour{0.35f, 0.36f, 0.38f, 1.0f};
+/// The garage's apron: where trucks stand before the road begins, behind its start.
+constexpr float kApronLength = 30.0f;
+constexpr float kApronWidth = 24.0f;
+
+LevelFile apronOf(const LevelFile& level) {
+    LevelFile apron;
+    apron.start = level.start;
+    apron.start.position -= Route::forwardOf(level.start.headingDegrees) * kApronLength;
+    apron.width = kApronWidth;
+    apron.pieces.push_back(RoutePiece{PieceKind::Straight, kApronLength});
+    return apron;
+}
 
 }  // namespace
 
@@ -36,24 +49,30 @@ void LevelRoad::build() {
                            std::to_string(level) + " to build");
         return;
     }
-    const Route route(*file);
-    for (RoadMesh& mesh : buildRoadMeshes(route)) {
+    for (RoadMesh& mesh : buildRoadMeshes(Route(apronOf(*file))))
+        addDeck("GarageApron", kApronColour, file->surface, mesh);
+    for (RoadMesh& mesh : buildRoadMeshes(Route(*file))) {
         const RoutePiece& piece = file->pieces[static_cast<std::size_t>(mesh.piece)];
-        engine::GameObject& deck =
-            runtime().createObject("Road" + std::to_string(mesh.piece + 1),
-                                   &gameObject().transform(), &gameObject().scene());
-        deck.transform().setLocalPosition(mesh.origin);
-        auto* shape = deck.addComponent<engine::ShapeRenderer>();
-        shape->shape = engine::ShapeKind::Mesh;
-        shape->color = piece.kind == PieceKind::Plank ? kPlankColour : kRoadColour;
-        shape->vertices = mesh.vertices;
-        shape->triangles = mesh.triangles;
-        engine::ColliderDef def;
-        def.material = file->surface;
-        deck.addComponent<engine::MeshCollider>(
-            def, engine::MeshShapeDef{std::move(mesh.vertices), std::move(mesh.triangles)});
+        addDeck("Road" + std::to_string(mesh.piece + 1),
+                piece.kind == PieceKind::Plank ? kPlankColour : kRoadColour, file->surface, mesh);
         ++builtPieces_;
     }
+}
+
+void LevelRoad::addDeck(const std::string& name, engine::Vec4 colour, const std::string& surface,
+                        RoadMesh& mesh) {
+    engine::GameObject& deck =
+        runtime().createObject(name, &gameObject().transform(), &gameObject().scene());
+    deck.transform().setLocalPosition(mesh.origin);
+    auto* shape = deck.addComponent<engine::ShapeRenderer>();
+    shape->shape = engine::ShapeKind::Mesh;
+    shape->color = colour;
+    shape->vertices = mesh.vertices;
+    shape->triangles = mesh.triangles;
+    engine::ColliderDef def;
+    def.material = surface;
+    deck.addComponent<engine::MeshCollider>(
+        def, engine::MeshShapeDef{std::move(mesh.vertices), std::move(mesh.triangles)});
 }
 
 }  // namespace levels
