@@ -83,6 +83,7 @@ ScriptRunner::ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, do
 void ScriptRunner::stepFrame() {
     if (clock_ == FrameClock::Simulated) {
         runtime_.step(frameSeconds_);
+        checkQuit();
         return;
     }
     // A frame lasts at least its planned length and is given the time it really
@@ -93,6 +94,7 @@ void ScriptRunner::stepFrame() {
     const Clock::time_point now = Clock::now();
     runtime_.step(std::chrono::duration<double>(now - lastFrame_).count());
     lastFrame_ = now;
+    checkQuit();
 }
 
 ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
@@ -121,9 +123,12 @@ ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view
             const auto words = tokenizeScriptLine(line, error);
             if (!words) fail(error);
             if (!words->empty()) runLine(*words);
+            checkQuit();
         }
     } catch (const Failure&) {
         return ScriptError;
+    } catch (const Quit&) {
+        // The game ended itself; the run keeps what its expectations said so far.
     }
     return anyExpectFailed_ ? ExpectFailed : Passed;
 }
@@ -152,6 +157,12 @@ void ScriptRunner::runLine(const std::vector<ScriptToken>& words) {
         print(words);
     else if (command == "expect")
         expect(words);
+    else if (command == "call")
+        callOperation(words);
+    else if (command == "tap")
+        tap(words);
+    else if (command == "place")
+        place(words);
     else if (const auto* handler = extensions_ ? extensions_->command(command) : nullptr)
         runExtension(*handler, words);
     else
@@ -359,10 +370,10 @@ json ScriptRunner::query(const std::vector<ScriptToken>& words, std::size_t firs
     if (what == "active") {
         const std::string& path = argument(1);
         next = first + 2;
-        Scene* scene = runtime_.scenes().activeScene();
-        GameObject* object = scene ? scene->findByPath(path) : nullptr;
+        GameObject* object = findObject(path);
         return object != nullptr && object->activeInHierarchy();
     }
+    if (what == "interactable") return interactableQuery(words, first, next);
     next = first + 1;
     if (what == "scene") {
         Scene* scene = runtime_.scenes().activeScene();
@@ -374,8 +385,7 @@ json ScriptRunner::query(const std::vector<ScriptToken>& words, std::size_t firs
 }
 
 GameObject& ScriptRunner::objectAt(const std::string& path) {
-    Scene* scene = runtime_.scenes().activeScene();
-    GameObject* object = scene ? scene->findByPath(path) : nullptr;
+    GameObject* object = findObject(path);
     if (!object) fail("no object at path '" + path + "'");
     return *object;
 }

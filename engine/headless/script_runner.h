@@ -18,10 +18,22 @@
 //                                 "link ADDRESS" line each
 //   expect QUERY OP VALUE         OP: == != < > ~= (numbers within 1e-3)
 //   expect log "TEXT"             a log line equal to TEXT was written since the script began
+//   call TYPE.OPERATION [ARG]     runs the operation on the first enabled TYPE of a shown
+//                                 object, as a control bound to it would
+//   tap TYPE.OPERATION [ARG]      presses and releases the shown button bound to it; an
+//                                 expect failure when that button is not interactable
+//   place PATH at PATH2 [DX DY DZ]
+//                                 moves the object (and its body, at rest) to PATH2's world
+//                                 position plus the offset
 //
 // QUERY: field PATH Component.field | store int KEY | store string KEY | active PATH |
-//        scene | timescale | volume
-// PATH: object names from the scene root joined by "/".
+//        interactable TYPE.OPERATION [ARG] | scene | timescale | volume
+// PATH: object names from the scene root joined by "/"; or @TYPE, the first shown object
+//       with an enabled component of that type; or tag:TAG, the first shown object with
+//       that tag.
+//
+// When the game asks the application to end, the run ends after that line or frame
+// with the result so far.
 //
 // The game may add commands and print topics (ScriptExtensions); they are looked up
 // when a word is not one of the runner's own.
@@ -63,6 +75,7 @@ public:
 
 private:
     struct Failure {};  // thrown for a script error; the message is already printed
+    struct Quit {};     // thrown when the game asked the application to end
     class Call;         // what a game-registered command sees of this runner
 
     void stepFrame();
@@ -86,6 +99,17 @@ private:
     nlohmann::json query(const std::vector<ScriptToken>& words, std::size_t first,
                          std::size_t& next);
     GameObject& objectAt(const std::string& path);
+
+    // Controls addressed by what they do, and objects by type or tag (script_controls.cpp).
+    void callOperation(const std::vector<ScriptToken>& words);
+    void tap(const std::vector<ScriptToken>& words);
+    void place(const std::vector<ScriptToken>& words);
+    nlohmann::json interactableQuery(const std::vector<ScriptToken>& words, std::size_t first,
+                                     std::size_t& next);
+    /// The object a script path names (a path, @TYPE or tag:TAG), or nullptr.
+    GameObject* findObject(const std::string& path) const;
+    /// Ends the run (Quit) once the game has asked the application to end.
+    void checkQuit();
     [[noreturn]] void fail(const std::string& message);
     void need(const std::vector<ScriptToken>& words, std::size_t count, const char* usage);
     double number(const ScriptToken& word);

@@ -24,6 +24,11 @@ std::vector<std::string> Links::takeNew() {
 }
 
 bool openWithSystemOpener(const std::string& address) {
+    // The opener takes a leading "-" as one of its own options, never as an address.
+    if (address.empty() || address.front() == '-') {
+        Log::error("links: '" + address + "' is not an address to open");
+        return false;
+    }
     // The opener is left to run on its own; ignoring SIGCHLD lets the system reap it.
     std::signal(SIGCHLD, SIG_IGN);
     std::string program = "xdg-open";

@@ -22,6 +22,7 @@
 #include "engine/render/ui_painter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/visual/sprite_library.h"
 
 namespace engine {
 
@@ -146,6 +147,7 @@ public:
         ScriptRunner runner(host_.runtime(), host_.store(), out_, options_.frameSeconds,
                             ScriptRunner::FrameClock::Simulated, &host_.scriptExtensions());
         const int result = runner.runFile(script.string());
+        if (host_.application().quitRequested()) quit_ = true;
         while (!quit_ && options_.screenshot && !done()) step(options_.frameSeconds);
         return exitCode_ != 0 ? exitCode_ : result;
     }
@@ -161,6 +163,8 @@ private:
     void step(double realSeconds) {
         const auto start = Clock::now();
         host_.runtime().step(realSeconds);
+        // The game asked to end (its quit dialog): the window closes after this frame.
+        if (host_.application().quitRequested()) quit_ = true;
         stats_.frame += secondsSince(start);
         ++stats_.frames;
         pace(start);
@@ -206,14 +210,17 @@ private:
             SceneView view = options_.sceneView ? options_.sceneView(*scene) : SceneView{};
             poses_.setFraction(BodyPoseBlend::fractionOf(host_.runtime().time()));
             view.poses = &poses_;
+            view.sprites = &host_.sprites();
             scenes_.draw(*scene, width, height, view);
             window_.beginUi();
-            paintUi(*scene, viewport(), *ImGui::GetBackgroundDrawList(), window_.font());
+            paintUi(*scene, viewport(), *ImGui::GetBackgroundDrawList(), window_.font(),
+                    spritePictures());
             if (options_.overlay.paint) {
                 DrawListCanvas canvas(viewport(), *ImGui::GetBackgroundDrawList(), window_.font());
                 options_.overlay.paint(canvas);
             }
             window_.endUi();
+            scenes_.textures().dropUnused();
         }
         const std::uint64_t frame = host_.runtime().time().frameCount();
         if (options_.screenshot && frame == static_cast<std::uint64_t>(options_.frames))
@@ -224,6 +231,18 @@ private:
         }
         window_.present();
         stats_.render += secondsSince(start);
+    }
+
+    /// Sprites by name from the game's library, on the scene renderer's GPU textures.
+    SpritePictures spritePictures() {
+        return [this](std::string_view name) -> std::optional<SpritePicture> {
+            const std::shared_ptr<const Sprite> sprite = host_.sprites().sprite(name);
+            if (!sprite) return std::nullopt;
+            const Vec2 uvMin = sprite->uvMin(), uvMax = sprite->uvMax();
+            // Sprite rectangles count from the lower left, texture rows from the top.
+            return SpritePicture{scenes_.textures().textureFor(sprite->texture),
+                                 Vec2(uvMin.x, 1.0f - uvMax.y), Vec2(uvMax.x, 1.0f - uvMin.y)};
+        };
     }
 
     void saveScreenshot(const std::filesystem::path& path, bool exitAfter) {

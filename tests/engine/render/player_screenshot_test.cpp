@@ -22,58 +22,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_components.h"
 #include "engine/visual/visual_components.h"
+#include "tests/support/player_frame.h"
 
 namespace engine {
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-Pixel pixelAt(const RgbaImage& image, Vec2 p) {
-    const std::uint8_t* px = image.at(static_cast<int>(p.x), static_cast<int>(p.y));
-    return {px[0], px[1], px[2]};
-}
-
-/// The player's picture of frame `frames` of `scene` on a virtual display; nullopt
-/// with `skip` set where no window can be had there.
-/// With `script`, the frame is taken while that script runs.
-std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::string& skip,
-                                     const std::string& script = "") {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        skip = "xvfb-run is not installed";
-        return std::nullopt;
-    }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("hr_player_" + scene + "_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path shot = dir / "frame.png";
-    std::string scriptOption;
-    if (!script.empty()) {
-        std::ofstream(dir / "run.hrs") << script;
-        scriptOption = " --script '" + (dir / "run.hrs").string() + "'";
-    }
-    // Leak checks would report the GL driver's own allocations, which are not ours.
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene + " --windowed 1280x720" +
-        scriptOption + " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() +
-        "' --frames " + std::to_string(frames) + " > '" + (dir / "out.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == kNoDisplay || !std::filesystem::exists(shot)) {
-        std::filesystem::remove_all(dir);
-        skip =
-            "no window could be opened on the virtual display (exit " + std::to_string(code) + ")";
-        return std::nullopt;
-    }
-    std::string error;
-    auto image = readPng(shot, error);
-    std::filesystem::remove_all(dir);
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(image) << error;
-    return image;
-}
+using testing::Pixel;
+using testing::pixelAt;
+using testing::playerFrame;
 
 TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
     std::string skip;
