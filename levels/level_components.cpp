@@ -7,12 +7,14 @@
 #include "levels/autopilot.h"
 #include "levels/level_library.h"
 #include "levels/level_road.h"
+#include "levels/stunt_viewpoints.h"
 
 namespace levels {
 
 void registerLevelComponents() {
     engine::ComponentTypes::add<LevelRoad>();
     engine::ComponentTypes::add<Autopilot>();
+    engine::ComponentTypes::add<StuntViewpoints>();
 }
 
 void setUpLevels(engine::Runtime& runtime, const std::filesystem::path& contentDir,

@@ -18,6 +18,8 @@ constexpr int kBendSpan = 4;
 constexpr float kRunUpLead = 12.0f;
 /// Metres over which the truck eases across the road to pass a hazard.
 constexpr float kAvoidEase = 15.0f;
+/// Metres kept between the truck's side and the road's edge when it moves aside.
+constexpr float kEdgeMargin = 0.6f;
 
 bool isHazard(ItemKind kind) {
     return kind == ItemKind::Spikes || kind == ItemKind::Obstacle;
@@ -100,7 +102,7 @@ float RouteFollower::plannedSpeed(float distance) const {
 
 float RouteFollower::plannedOffset(float distance) const {
     const RouteSample here = route_.at(distance);
-    const float room = 0.5f * here.width - tuning_.truckHalfWidth - 0.3f;
+    const float room = 0.5f * here.width - tuning_.truckHalfWidth - kEdgeMargin;
     float offset = 0.0f;
     for (const LevelItem& hazard : hazards_) {
         const float from = hazard.at - tuning_.avoidBefore;

@@ -13,7 +13,10 @@ import os
 import sys
 
 GARAGE = (2600.0, 0.0, -300.0)
-GARAGE_HEADING = 45.0
+GARAGE_HEADING = 0.0
+# Every route but level 0 bends right out of the garage first, onto the heading the
+# designs below start from.
+LEAVE_GARAGE_TURN = 45.0
 WIDTH = 9.0
 
 END = {5: ((2283, -2.3, -631), 270), 6: ((2551, 152, -19), 180), 7: ((2861, -25, -5), 180),
@@ -162,7 +165,12 @@ def flat(*parts):
 
 
 DESIGNS = {
-    0: (flat(S(60), C(60, 45), S(120)), []),
+    # Level 0 teaches every zone on one straight, hazards kept to the side lanes.
+    # Level 0 teaches every zone on one straight, hazards kept to the side lanes.
+    0: (flat(S(350)),
+        [("downforce", 0, 115 / 350, 0, 100), ("pickup", 0, 135 / 350, 0),
+         ("stunt", 0, 155 / 350, 0, 50), ("obstacle", 0, 230 / 350, -2.5),
+         ("spikes", 0, 245 / 350, 2.5)]),
     1: (flat(S(50), C(70, -60), S(80), C(70, 60), S(80)), [("pickup", 2, 0.5, 0)]),
     2: (flat(S(40), C(60, 90), S(60, 4), S(60), C(60, -90), S(60)), [("pickup", 2, 0.3, 0)]),
     3: (flat(S(60), C(80, -90), SL(80, 8), S(40), C(80, 90), S(90)),
@@ -178,21 +186,22 @@ DESIGNS = {
     7: (flat(S(40), C(60, -45), S("A", "auto"), JUMP(), C(90, 90), S("B", "auto"), C(90, 90), S(40)),
         [("pickup", 2, 0.5, 0), ("upforce", 2, 0.9, 0, 12), ("stunt", 3, 0.0, 0, 50),
          ("spikes", 7, 0.5, 2.5)]),
-    8: (flat(S(40), C(60, -45), S("A", "auto"), JUMP(), S(40), JUMP(gap=14), C(90, 90), S("B", "auto"),
-             C(90, 90), S(40)),
+    8: (flat(S(40, "auto"), C(60, -45, rise="auto"), S("A", "auto"), JUMP(), S(40),
+             JUMP(gap=14), C(90, 90, rise="auto"), S("B", "auto"), C(90, 90, rise="auto"),
+             S(40, "auto")),
         [("pickup", 2, 0.5, 0), ("stunt", 3, 0.0, 0, 50), ("pickup", 6, 0.2, 0),
          ("stunt", 7, 0.0, 0, 50), ("obstacle", 11, 0.3, 2.5), ("spikes", 11, 0.7, -2.5)]),
     9: (flat(S(30), C(150, -180, bank=5), S(100), JUMP(), PL(40), S("A", "auto"), C(70, -45),
              S("B", "auto"), C(70, 90), S(40)),
-        [("pickup", 2, 0.5, 0), ("stunt", 3, 0.0, 0, 50), ("spikes", 7, 0.5, 0)]),
+        [("pickup", 2, 0.5, 0), ("stunt", 3, 0.0, 0, 50), ("spikes", 7, 0.5, -2.5)]),
     10: (flat(S(40, "auto"), C(60, -45), S("A", "auto"), HELIX(3, 50, "auto"), S(100), JUMP(),
               C(90, 90), S("B", "auto"), C(90, 90), S(40)),
          [("downforce", 3, 0.0, 0, 300), ("pickup", 15, 0.5, 0), ("stunt", 16, 0.0, 0, 50),
           ("spikes", 20, 0.5, 2.5)]),
-    11: (flat(S("A", "auto"), C(60, -45), S("B", "auto"), HELIX(2, 45, "auto"), S(20), PL(40),
+    11: (flat(S("A", "auto"), C(60, -45), S("B", "auto"), HELIX(2, 45, "auto"), PL(30),
               C(150, -180, bank=5), S(40)),
          [("pickup", 0, 0.2, 0), ("spikes", 0, 0.7, -2.5), ("downforce", 3, 0.0, 0, 300),
-          ("obstacle", 14, 0.5, 2.5)]),
+          ("obstacle", 13, 0.5, 2.5)]),
     12: (flat(S(40, "auto"), C(60, -45), S("A", "auto"), HELIX(6, 55, "auto", -1), S(120),
               JUMP(gap=14), C(90, -90), S("B", "auto"), C(70, -90), S(40)),
          [("downforce", 3, 0.0, 0, 400), ("pickup", 27, 0.4, 0), ("stunt", 28, 0.0, 0, 50),
@@ -214,6 +223,9 @@ DESIGNS = {
 def main():
     folder = os.path.join(os.path.dirname(__file__), "..", "..", "content", "levels")
     for level, (pieces, items) in DESIGNS.items():
+        if level > 0:
+            pieces = [C(60, LEAVE_GARAGE_TURN)] + pieces
+            items = [(kind, index + 1, *rest) for kind, index, *rest in items]
         document = finish(level, [dict(p) for p in pieces], items)
         with open(os.path.join(folder, f"level_{level:02d}.json"), "w") as f:
             f.write(format_level(document))

@@ -18,6 +18,9 @@ import math
 import sys
 from pathlib import Path
 
+import gameplay_content
+import level_content
+
 ROOT = Path(__file__).resolve().parents[2]
 SCENES = ROOT / "content" / "scenes"
 
@@ -221,31 +224,31 @@ def quit_panel():
 
 HUD = "HUD"
 TRUCKS = 10
-GARAGE_SPOT = [0, 0.67, 0]
-ROAD_WIDTH = 24
+# Every level starts from the one garage; the level files' routes begin here too.
+BOUNDARY_Y = -240
+GARAGE = [2600, 0, -300]
+GARAGE_HEADING = 0
+GARAGE_SPOT = [GARAGE[0], 0.67, GARAGE[2]]
+# The garage camera looks at the truck's front quarter from above the UI's bottom row.
 
-# One tuning for every truck for now; the columns a dearer truck will improve on.
-TRUCK_TUNING = [
-    {"engineTorque": 3000, "brakeTorque": 6000, "maxspeed": 130, "mass": 2200}
-    for _ in range(TRUCKS)
-]
-TRUCK_COLOURS = [
-    [0.80, 0.14, 0.10, 1], [0.95, 0.60, 0.10, 1], [0.95, 0.85, 0.20, 1], [0.30, 0.70, 0.25, 1],
-    [0.15, 0.55, 0.75, 1], [0.20, 0.30, 0.80, 1], [0.55, 0.25, 0.75, 1], [0.85, 0.35, 0.60, 1],
-    [0.90, 0.90, 0.92, 1], [0.15, 0.15, 0.17, 1],
-]
 
-# Where levels 0 to 4 end: their place markers (position, turn about the vertical axis).
-MARKED_PLACES = [
-    ([0, 0, 170], 0), ([70, 0, 260], 20), ([-90, 0, 320], 345), ([160, 0, 400], 30),
-    ([-210, 0, 450], 330),
-]
-# Levels 5 to 14 end where the HUD puts their end point (flow/level_placement.cpp).
-FIXED_ENDS = [
-    [2283, -2.3, -631], [2551, 152, -19], [2861, -25, -5], [2865, -50, 34.7],
-    [2283, -2.3, -631], [2944, -213, 202.5], [2641, 101, -86], [2304, -380, 103],
-    [2407, -28, -653.3], [4782, -339, 181],
-]
+def garage_point(local):
+    """A point given in the frame of a truck standing in the garage (x right, z ahead)."""
+    h = math.radians(GARAGE_HEADING)
+    x, y, z = local
+    return [round(GARAGE[0] + x * math.cos(h) + z * math.sin(h), 3), round(GARAGE[1] + y, 3),
+            round(GARAGE[2] - x * math.sin(h) + z * math.cos(h), 3)]
+
+
+GARAGE_CAMERA = garage_point([7.5, 3.2, 8.5])
+
+# The garage's trucks as the catalogue gives them, cheapest first (content/trucks/).
+CATALOGUE = json.loads((Path(__file__).resolve().parents[2] / "content" / "trucks" /
+                        "trucks.json").read_text())["trucks"]
+
+# Where levels 0 to 4 end: their place markers, where their level files end.
+MARKED_PLACES = [(level_content.load_level(n)["end"]["position"],
+                  level_content.load_level(n)["end"]["heading"]) for n in range(5)]
 
 
 def wheel(truck, name, x, z):
@@ -262,23 +265,23 @@ def wheel(truck, name, x, z):
 
 def truck(index):
     name = f"Truck{index}"
-    t = TRUCK_TUNING[index]
-    colour = TRUCK_COLOURS[index]
+    spec = CATALOGUE[index]
+    colour = spec["look"]["color"]
     objs = [
         obj(name, None, [
-            {"type": "Rigidbody", "mass": t["mass"], "drag": 0.01, "angularDrag": 0.05},
+            {"type": "Rigidbody", "drag": 0.01, "angularDrag": 0.05, **spec["Rigidbody"]},
             {"type": "BoxCollider", "material": "Asphalt", "center": [0, 0.55, 0],
              "size": [2.2, 1.1, 5.4]},
             {"type": "ShapeRenderer", "shape": 0, "color": colour, "center": [0, 0.55, -0.6],
              "size": [2.2, 1.1, 4.2]},
             {"type": "VHX_CarControllerV3", "_wheelTypeChoise": 1,
-             "engineTorque": t["engineTorque"], "brakeTorque": t["brakeTorque"],
-             "maxspeed": t["maxspeed"], "totalGears": 6, "minEngineRPM": 900,
+             **spec["controller"], "totalGears": 6, "minEngineRPM": 900,
              "maxEngineRPM": 6500, "COM": f"{name}/COM",
              "FrontLeftWheelCollider": f"{name}/FL", "FrontRightWheelCollider": f"{name}/FR",
              "RearLeftWheelCollider": f"{name}/RL", "RearRightWheelCollider": f"{name}/RR",
              "useNOS": True},
-        ], active=False, tag="Player", transform={"position": GARAGE_SPOT}),
+        ], active=False, tag="Player", transform={"position": GARAGE_SPOT,
+                                                  "rotation": [0, GARAGE_HEADING, 0]}),
         obj("Cab", name, [{"type": "ShapeRenderer", "shape": 0, "color": [0.85, 0.88, 0.92, 1],
                            "center": [0, 0, 0], "size": [2.1, 1.4, 1.3]}],
             transform={"position": [0, 1.5, 2.0]}),
@@ -292,33 +295,6 @@ def truck(index):
     return objs
 
 
-def road(start, end, flat_start=40.0, pad=30.0):
-    """A strip from `start` to `end`: flat, then an even slope, then a flat pad around
-    the end, so any truck drives from the garage straight onto it."""
-    dx, dz = end[0] - start[0], end[2] - start[2]
-    length = math.hypot(dx, dz)
-    fx, fz = dx / length, dz / length
-    rx, rz = fz, -fx  # to the right of the heading
-    stations = [(0.0, start[1]), (flat_start, start[1]), (length - pad, end[1]),
-                (length + pad, end[1])]
-    vertices = []
-    for d, y in stations:
-        cx, cz = start[0] + fx * d, start[2] + fz * d
-        h = ROAD_WIDTH / 2
-        vertices.append([round(cx - rx * h, 3), y, round(cz - rz * h, 3)])
-        vertices.append([round(cx + rx * h, 3), y, round(cz + rz * h, 3)])
-    triangles = []
-    for i in range(len(stations) - 1):
-        a, b, c, d = 2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2
-        triangles += [a, c, b, a, d, c]
-    return {"type": "MeshCollider", "material": "Asphalt", "vertices": vertices,
-            "triangles": triangles}
-
-
-def level_ends():
-    return [p for p, _ in MARKED_PLACES] + FIXED_ENDS
-
-
 def world():
     objs = [
         obj("Lighting", components=[{"type": "SceneLighting", "ambientColor": [0.42, 0.44, 0.5, 1],
@@ -326,13 +302,9 @@ def world():
                                      "fogStart": 80, "fogEnd": 600}]),
         obj("Sun", components=[{"type": "DirectionalLight", "color": [1, 0.96, 0.88, 1],
                                 "intensity": 0.9}], transform={"rotation": [45, 30, 0]}),
-        obj("GaragePad", components=[{
-            "type": "MeshCollider", "material": "Asphalt",
-            "vertices": [[-40, -0.01, -40], [40, -0.01, -40], [40, -0.01, 40], [-40, -0.01, 40]],
-            "triangles": [0, 2, 1, 0, 3, 2]}]),
         obj("CarsCam", components=[{"type": "Camera", "fieldOfView": 50, "depth": 1}],
-            transform={"position": [6.5, 3.0, 9.5], "rotation": look_rotation([6.5, 3.0, 9.5],
-                                                                              [0, 0.9, 0])}),
+            transform={"position": GARAGE_CAMERA,
+                       "rotation": look_rotation(GARAGE_CAMERA, garage_point([0, 1.6, 0.4]))}),
         obj("VHXCamera", active=False, components=[{"type": "VHX_Camera", "followDistance": 20,
                                                      "height": 6}],
             transform={"position": [0, 6, -20]}),
@@ -344,16 +316,18 @@ def world():
         obj("Flag", "Endpoint", [{"type": "ShapeRenderer", "shape": 1,
                                   "color": [0.95, 0.95, 0.95, 1], "size": [0.4, 8, 0.4],
                                   "center": [0, 4, 0]}], transform={"position": [6, 0, 6]}),
-        obj("Boundary", transform={"position": [0, -500, 0]}),
+        # Below every route but those the HUD lowers it for (levels 12 and 14).
+        obj("Boundary", transform={"position": [0, BOUNDARY_Y, 0]}),
         obj("LevelPlaces"),
     ]
     for i, (p, turn) in enumerate(MARKED_PLACES):
         objs.append(obj(f"Place{i}", "LevelPlaces",
                         transform={"position": p, "rotation": [0, turn, 0]}))
     objs.append(obj("Levels"))
-    for i, end in enumerate(level_ends()):
-        objs.append(obj(f"Level{i}", "Levels", active=False))
-        objs.append(obj("Road", f"Levels/Level{i}", [road([0, 0, 0], end)]))
+    # Each level's road is built by the game from its level file when the level is shown.
+    for i in range(LEVELS):
+        objs.append(obj(f"Level{i}", "Levels", [{"type": "LevelRoad", "level": i}],
+                        active=False))
     for i in range(TRUCKS):
         objs += truck(i)
     return objs
@@ -373,7 +347,7 @@ def garage_panel():
     cash = f"{p}/GarageCashBox"
     return [
         panel("CarSelectionPanel", HUD),
-        label("GarageTitle", p, 640, 150, 600, 60, "GARAGE", 52, ORANGE),
+        label("GarageTitle", p, 640, 110, 600, 60, "GARAGE", 52, ORANGE),
         button("Previous", p, 110, 380, 150, 120, "< PREVIOUS\nTRUCK",
                [call(u, "PlayUI.PreviousModleBtn")], BLUE, 24),
         button("Next", p, 1170, 380, 150, 120, "NEXT >\nTRUCK", [call(u, "PlayUI.NextModleBtn")],
@@ -382,7 +356,7 @@ def garage_panel():
                active=False),
         button("Select", p, 640, 640, 300, 84, "DRIVE THIS TRUCK",
                [call(u, "PlayUI.ModleSelctionBtn")], GREEN, 30),
-        box("Lock", p, 640, 240, 380, 90, [0.45, 0.08, 0.08, 0.92], active=False),
+        box("Lock", p, 640, 200, 380, 90, [0.45, 0.08, 0.08, 0.92], active=False),
         label("LockText", lock, 190, 25, 360, 40, "LOCKED", 30),
         label("PriceCaption", lock, 110, 65, 200, 40, "PRICE:", 26, ORANGE),
         label("CashRequired", lock, 250, 65, 200, 40, "", 28),
@@ -545,7 +519,10 @@ def play_ui():
 
 
 def gameplay_scene():
-    return {"objects": [play_ui()] + world() + hud()}
+    objects = [play_ui()] + world() + hud()
+    # The driving gameplay: stunts, hazards, boosts, grip zones and the delivery zone.
+    gameplay_content.add_to_gameplay(objects, TRUCKS, LEVELS, GARAGE)
+    return {"objects": objects}
 
 
 # ---- writing ---------------------------------------------------------------------------
