@@ -16,6 +16,7 @@
 #include "gameplay/gameplay_components.h"
 #include "levels/level_components.h"
 #include "levels/level_library.h"
+#include "levels/playthrough.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     app.add_option("--scene", options.startScene,
                    "Scene to start in (default: the first of the build)");
     app.add_flag("--quiet", options.quiet, "Do not echo log lines to stderr");
+    bool autopilot = false;
+    app.add_flag("--autopilot", autopilot, "Let the autopilot drive every level started");
     std::string network;
     app.add_option("--network", network, "Force the network state: offline, lan or carrier")
         ->check(CLI::IsMember({"offline", "lan", "carrier"}));
@@ -88,11 +91,13 @@ int main(int argc, char** argv) {
     // Each game folder registers its component types here.
     VehicleAssets vehicleAssets;  // these outlive the engine host that uses them
     levels::LevelLibrary levelLibrary;
-    const engine::EngineHost::GameSetup registerGame = [&vehicleAssets,
-                                                        &levelLibrary](engine::EngineHost& host) {
+    const engine::EngineHost::GameSetup registerGame = [&vehicleAssets, &levelLibrary,
+                                                        autopilot](engine::EngineHost& host) {
         setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
         levels::setUpLevels(host.runtime(), host.options().contentDir, levelLibrary);
         levels::addAutopilotScriptCommand(host.scriptExtensions());
+        levels::addPlaythroughScriptCommand(host.scriptExtensions());
+        if (autopilot) levels::keepAutopilotOn(host.runtime());
         registerAdComponents();
         registerStartupComponents();
         registerFlowComponents();

@@ -1,5 +1,6 @@
 #include "levels/level_components.h"
 
+#include "common/tags.h"
 #include "engine/core/component_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -22,6 +23,18 @@ void setUpLevels(engine::Runtime& runtime, const std::filesystem::path& contentD
     registerLevelComponents();
     library.load(contentDir / "levels");
     library.provideTo(runtime);
+}
+
+void keepAutopilotOn(engine::Runtime& runtime) {
+    engine::FrameHooks& hooks = runtime.hooks();
+    hooks.pollPlatform = [&runtime, next = hooks.pollPlatform] {
+        if (next) next();
+        // Once the player is driving (the follow camera is on), the autopilot takes over.
+        const engine::GameObject* camera = runtime.find(ObjectNames::kFollowCamera);
+        if (!camera || !camera->activeInHierarchy()) return;
+        if (runtime.findObjectOfType<Autopilot>()) return;
+        runtime.createObject("Autopilot").addComponent<Autopilot>();
+    };
 }
 
 void addAutopilotScriptCommand(engine::ScriptExtensions& extensions) {

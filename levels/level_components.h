@@ -17,6 +17,8 @@ void registerLevelComponents();
 /// outlive the runtime's scenes.
 void setUpLevels(engine::Runtime& runtime, const std::filesystem::path& contentDir,
                  LevelLibrary& library);
+/// From now on the autopilot drives every level the player starts (`--autopilot`).
+void keepAutopilotOn(engine::Runtime& runtime);
 /// `autopilot on|off` in scripts: the autopilot drives the shown player truck.
 void addAutopilotScriptCommand(engine::ScriptExtensions& extensions);
 

@@ -9,6 +9,8 @@ script (make_flow_scenes.py) calls it, so edit here and run that script.
 """
 
 
+import math
+
 from level_content import Route, load_level
 
 PANEL = [0.05, 0.07, 0.1, 0.9]
@@ -161,7 +163,8 @@ def level_pieces(number, parent, hud, controls, camera, views):
             pieces.append(obj(name("Barrier"), parent, [
                 trigger([3, 3, 1]), shape([3, 3, 1], [0.9, 0.15, 0.1, 1]),
                 # It slides along its own lane, so the lane beside it stays free.
-                {"type": "Animation", "clip": "sway", "slide": {"travel": [0, 0, 3], "period": 3}},
+                {"type": "Animation", "clip": "sway",
+                 "slide": {"travel": along(heading, 3), "period": 3}},
                 {"type": "FailScript", "FailPanel": hud + "/FailPanel",
                  "FailText": hud + "/FailText", "rcpanel": controls, "vhxcam": camera}],
                 position=position, rotation=[0, heading, 0]))
@@ -170,13 +173,19 @@ def level_pieces(number, parent, hud, controls, camera, views):
             strip = name("SpikeStrip")
             pieces += [
                 obj(strip, parent, [{"type": "Animation", "clip": "slide",
-                                     "slide": {"travel": [0, 0, 2], "period": 4}}],
+                                     "slide": {"travel": along(heading, 2), "period": 4}}],
                     position=position, rotation=[0, heading, 0]),
                 obj("Spikes", f"{parent}/{strip}",
                     [trigger([3, ZONE_HEIGHT + 0.6, 2]), shape([3, 0.3, 2], [0.3, 0.3, 0.35, 1])],
                     tag="Sspikes"),
             ]
     return pieces
+
+
+def along(heading, metres):
+    """A slide's travel (in its parent's frame, which is the world's) along the road."""
+    h = math.radians(heading)
+    return [round(math.sin(h) * metres, 3), 0, round(math.cos(h) * metres, 3)]
 
 
 def _local(route, at, mark, zone_up):
