@@ -2,7 +2,10 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: test play deps configure build bench asan clean
+# Options for the game: make play ARGS="--scene showroom --windowed 1920x1080"
+ARGS ?=
+
+.PHONY: test play package deps configure build bench asan clean
 
 deps:
 	@scripts/install-deps
@@ -17,10 +20,17 @@ test: PRESET = dev
 test: build
 	@ctest --preset $(PRESET)
 
+# Builds only the game (not the tests or benchmarks), then runs it.
 play: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
-	@scripts/play
+	@cmake --build --preset release -j $(JOBS) --target haulroad
+	@scripts/play $(ARGS)
+
+# The Debian package of the release build, in build/release/.
+package: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target haulroad
+	@cd build/release && cpack -G DEB
 
 asan: deps
 	@cmake --preset asan >/dev/null

@@ -5,6 +5,7 @@
 #include "ads/healthbar_native_ad.h"
 #include "ads/mini_ad_hide.h"
 #include "ads/mini_add_icon.h"
+#include "ads/native_ad_scene.h"
 #include "ads/screen_fader.h"
 #include "ads/show_rvdo.h"
 #include "engine/core/component_types.h"
@@ -24,6 +25,7 @@ void registerAdComponents() {
     engine::ComponentTypes::add<MiniADdIcon4_script>();
     engine::ComponentTypes::add<MiniADdIcon5_script>();
     engine::ComponentTypes::add<ScreenFader>();
+    engine::ComponentTypes::add<NativeAdScene>();
 }
 
 void installSimulatedAdNetwork(engine::Runtime& runtime) {

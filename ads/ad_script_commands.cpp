@@ -1,5 +1,6 @@
 #include "ads/ad_script_commands.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,4 +56,15 @@ void registerAdScriptCommands(engine::ScriptExtensions& extensions) {
             if (got != wanted)
                 call.expectFailed("ad calls: got " + joined(got) + "; expected " + joined(wanted));
         });
+    extensions.addCommand("ads", "ads init-delay SECONDS|never", [](engine::ScriptCall& call) {
+        const auto& words = call.words();
+        if (words.size() != 3 || words[1].text != "init-delay")
+            call.fail("usage: ads init-delay SECONDS|never");
+        const double seconds =
+            words[2].text == "never" ? std::numeric_limits<double>::infinity() : call.number(2);
+        if (seconds < 0) call.fail("ads init-delay needs 0 or more seconds");
+        auto* net = dynamic_cast<sdk::ads::SimulatedAdNetwork*>(&sdk::ads::AdSdkInstance::get());
+        if (!net) call.fail("this run has no simulated ad network");
+        net->setInitDelay(seconds);
+    });
 }

@@ -4,6 +4,8 @@
 //   print ads                 the calls the game made since the last look, one per line
 //   expect-ads "CALL" ...     the calls since the last look are exactly these, in order
 //                             (none given: no call); either way the next look starts here
+//   ads init-delay S|never    seconds from the SDK's initialisation until it reports ready
+//                             (0.25 s unless set); "never" keeps it from ever reporting
 //
 // Calls read as the network records them: showInterstitialAd("end").
 

@@ -17,9 +17,12 @@ using sdk::ads::BannerPosition;
 /// Canvas units per density-independent pixel: the canvas's 720 rows stand for the
 /// 360 dp of a typical phone held sideways.
 constexpr float kUnitsPerDp = 2.0f;
-constexpr float kW = engine::kReferenceCanvasWidth;
-constexpr float kH = engine::kReferenceCanvasHeight;
-const Rect kCloseButton{kW - 90.0f, 20.0f, 70.0f, 70.0f};
+/// The canvas as last painted: a press lands on what was drawn under it.
+Vec2 gCanvas{engine::kReferenceCanvasWidth, engine::kReferenceCanvasHeight};
+
+Rect closeButton() {
+    return Rect{gCanvas.x - 90.0f, 20.0f, 70.0f, 70.0f};
+}
 
 sdk::ads::SimulatedAdNetwork* network() {
     return dynamic_cast<sdk::ads::SimulatedAdNetwork*>(&sdk::ads::AdSdkInstance::get());
@@ -29,7 +32,8 @@ Rect bannerRect(BannerPosition position, sdk::ads::MaxAdSize maxSize) {
     const sdk::ads::AdSize dp = sdk::ads::dimensionsOf(maxSize);
     const float w = static_cast<float>(dp.width) * kUnitsPerDp;
     const float h = static_cast<float>(dp.height) * kUnitsPerDp;
-    float x = (kW - w) * 0.5f, y = (kH - h) * 0.5f;
+    const float width = gCanvas.x, height = gCanvas.y;
+    float x = (width - w) * 0.5f, y = (height - h) * 0.5f;
     switch (position) {
         case BannerPosition::TopLeft:
             x = 0, y = 0;
@@ -38,24 +42,26 @@ Rect bannerRect(BannerPosition position, sdk::ads::MaxAdSize maxSize) {
             y = 0;
             break;
         case BannerPosition::TopRight:
-            x = kW - w, y = 0;
+            x = width - w, y = 0;
             break;
         case BannerPosition::Centered:
             break;
         case BannerPosition::BottomLeft:
-            x = 0, y = kH - h;
+            x = 0, y = height - h;
             break;
         case BannerPosition::BottomCenter:
-            y = kH - h;
+            y = height - h;
             break;
         case BannerPosition::BottomRight:
-            x = kW - w, y = kH - h;
+            x = width - w, y = height - h;
             break;
     }
     return Rect{x, y, w, h};
 }
 
 void paint(engine::OverlayCanvas& canvas) {
+    gCanvas = canvas.size();
+    const float width = gCanvas.x, height = gCanvas.y;
     const auto* ads = network();
     if (!ads) return;
     for (const auto& banner : ads->visibleBanners()) {
@@ -67,12 +73,12 @@ void paint(engine::OverlayCanvas& canvas) {
     if (const auto& full = ads->fullScreen()) {
         const bool video =
             full->kind == sdk::ads::SimulatedAdNetwork::FullScreenKind::RewardedVideo;
-        canvas.fillRect(Rect{0, 0, kW, kH}, Vec4(0.08f, 0.08f, 0.12f, 0.97f));
-        canvas.label(Rect{0, 0, kW, kH},
+        canvas.fillRect(Rect{0, 0, width, height}, Vec4(0.08f, 0.08f, 0.12f, 0.97f));
+        canvas.label(Rect{0, 0, width, height},
                      std::string(video ? "REWARDED VIDEO  " : "INTERSTITIAL  ") + full->adUnitId,
                      40.0f, Vec4(1.0f));
-        canvas.fillRect(kCloseButton, Vec4(0.85f, 0.85f, 0.85f, 1.0f));
-        canvas.label(kCloseButton, "X", 40.0f, Vec4(0.1f, 0.1f, 0.1f, 1.0f));
+        canvas.fillRect(closeButton(), Vec4(0.85f, 0.85f, 0.85f, 1.0f));
+        canvas.label(closeButton(), "X", 40.0f, Vec4(0.1f, 0.1f, 0.1f, 1.0f));
     }
 }
 
@@ -80,7 +86,7 @@ bool press(Vec2 at) {
     auto* ads = network();
     if (!ads || !ads->fullScreen()) return false;
     // A full-screen ad takes every press; only its close control does anything.
-    if (kCloseButton.contains(at)) ads->closeFullScreen();
+    if (closeButton().contains(at)) ads->closeFullScreen();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/mobile_buttons.h"
+#include "vehicle/truck_recovery.h"
 #include "vehicle/ui_controller.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vhx_camera.h"
@@ -17,6 +18,7 @@ void registerVehicleComponents() {
     engine::ComponentTypes::add<VHX_Camera>();
     engine::ComponentTypes::add<VHX_UIController>();
     engine::ComponentTypes::add<VHX_MobileButtons>();
+    engine::ComponentTypes::add<TruckRecovery>();
 }
 
 void setUpVehicles(engine::Runtime& runtime, const std::filesystem::path& contentDir,

@@ -1,5 +1,7 @@
 #include "vehicle/vhx_camera.h"
 
+#include <cmath>
+
 #include "engine/core/runtime.h"
 #include "vehicle/car_controller.h"
 
@@ -7,6 +9,7 @@ void VHX_Camera::describe(engine::Visitor& v) {
     v.field("playerCar", playerCar);
     v.field("followDistance", followDistance);
     v.field("height", height);
+    v.field("rotationDamping", rotationDamping);
 }
 
 void VHX_Camera::lateUpdate() {
@@ -19,6 +22,12 @@ void VHX_Camera::lateUpdate() {
     engine::Vec3 back = -target.forward();
     back.y = 0.0f;
     back = glm::length(back) > 1e-4f ? glm::normalize(back) : engine::Vec3(0, 0, -1);
+    if (rotationDamping > 0.0f && glm::length(back_) > 0.5f) {
+        const float follow = 1.0f - std::exp(-rotationDamping * time().deltaTime());
+        const engine::Vec3 swung = back_ + (back - back_) * follow;
+        if (glm::length(swung) > 1e-4f) back = glm::normalize(swung);
+    }
+    back_ = back;
     transform().setPosition(target.position() + back * followDistance + engine::Vec3(0, height, 0));
     transform().lookAt(target.position());
 }

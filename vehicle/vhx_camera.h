@@ -16,7 +16,13 @@ class VHX_Camera final : public engine::Behaviour {
     engine::Ref<VHX_CarControllerV3> playerCar;
     float followDistance = 20.0f;  ///< units behind the truck
     float height = 6.0f;           ///< units above it
+    /// How quickly the camera swings round behind a turning truck, per second; 0 stays
+    /// right behind it. A little lag shows the truck's side in the turns.
+    float rotationDamping = 0.0f;
 
     void describe(engine::Visitor& v) override;
     void lateUpdate() override;
+
+private:
+    engine::Vec3 back_{0.0f};  // the direction the camera sits in, level; zero until placed
 };

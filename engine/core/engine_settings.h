@@ -27,11 +27,24 @@ public:
     int qualityLevel() const { return qualityLevel_; }
     void setQualityLevel(int level) { qualityLevel_ = std::max(level, 0); }
 
+    /// The size of the screen (the window) the UI is shown on, in points; the
+    /// platform writes it, UI layout reads it. Headless runs keep the reference
+    /// canvas's size. Sizes without area are ignored.
+    float screenWidth() const { return screenWidth_; }
+    float screenHeight() const { return screenHeight_; }
+    void setScreenSize(float width, float height) {
+        if (!(width > 0.0f && height > 0.0f)) return;
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+
 private:
     float masterVolume_ = 1.0f;
     int targetFrameRate_ = -1;
     ScreenSleep screenSleep_ = ScreenSleep::SystemSetting;
     int qualityLevel_ = 0;
+    float screenWidth_ = 1280.0f;
+    float screenHeight_ = 720.0f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/headless/demo_behaviours.h"
+#include "engine/headless/install_layout.h"
 #include "engine/physics/physics_components.h"
 #include "engine/platform/memory_store.h"
 #include "engine/platform/sqlite_store.h"
@@ -14,7 +15,7 @@
 namespace engine {
 
 std::filesystem::path defaultContentDir() {
-    return HR_CONTENT_DIR;
+    return installLayout().content;
 }
 
 namespace {
@@ -40,8 +41,9 @@ std::optional<std::string> readPassphrase(const std::filesystem::path& file, std
     return line;
 }
 
-std::filesystem::path orDefault(const std::filesystem::path& chosen, const char* built) {
-    return chosen.empty() ? std::filesystem::path(built) : chosen;
+std::filesystem::path orDefault(const std::filesystem::path& chosen,
+                                const std::filesystem::path& shipped) {
+    return chosen.empty() ? shipped : chosen;
 }
 
 }  // namespace
@@ -52,8 +54,8 @@ EngineHost::EngineHost(HostOptions options)
       store_(openStore(options_.dataDir)),
       web_(std::make_unique<Web>()),
       files_(std::make_unique<PlatformFiles>(
-          orDefault(options_.streamingAssetsDir, HR_STREAMING_ASSETS_DIR),
-          orDefault(options_.resourcesDir, HR_RESOURCES_DIR), options_.dataDir)),
+          orDefault(options_.streamingAssetsDir, installLayout().streamingAssets),
+          orDefault(options_.resourcesDir, installLayout().resources), options_.dataDir)),
       random_(options_.seed.value_or(Random::freshSeed())) {
     runtime_->setGuiPassesPerFrame(options_.guiPasses);
     runtime_->provide<Store>(store_.get());

@@ -41,7 +41,8 @@ struct HostOptions {
     std::optional<std::uint32_t> seed;
 };
 
-/// The content folder this build was made from.
+/// The content folder shipped with this copy: installed beside the executable, else
+/// the checkout this build was made from.
 std::filesystem::path defaultContentDir();
 
 class EngineHost {

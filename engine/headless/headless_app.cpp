@@ -38,7 +38,9 @@ int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& set
     EngineHost host(options.host);
     if (!host.prepare(setup)) return ScriptRunner::ScriptError;
 
-    const bool demo = !options.script;
+    // A start scene without a script just runs; the demo script loads its own scene.
+    const bool plainRun = !options.script && !options.startScene.empty() && options.frames;
+    const bool demo = !options.script && !plainRun;
     if (demo) {
         out << "Haul Road headless demo (" << options.frameSeconds << " s frames)\n";
         echoLogWithTime(host.runtime(), out);
@@ -49,11 +51,25 @@ int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& set
                             options.realtime ? ScriptRunner::FrameClock::Realtime
                                              : ScriptRunner::FrameClock::Simulated,
                             &host.scriptExtensions());
-        result = runner.runFile(demo ? demoScriptPath(options.host) : options.script->string());
+        if (options.frames) {
+            const Runtime& runtime = host.runtime();
+            runner.stopWhen([&runtime, limit = *options.frames] {
+                return runtime.time().frameCount() >= limit;
+            });
+        }
+        if (plainRun)
+            result = runner.run("frames " + std::to_string(*options.frames), "--frames");
+        else
+            result = runner.runFile(demo ? demoScriptPath(options.host) : options.script->string());
     }
     if (demo) {
-        out << "demo " << (result == ScriptRunner::Passed ? "finished" : "failed") << " after "
-            << host.runtime().time().frameCount() << " frames\n";
+        const std::uint64_t frames = host.runtime().time().frameCount();
+        const bool cut = options.frames && frames >= *options.frames;
+        out << "demo "
+            << (result != ScriptRunner::Passed ? "failed"
+                : cut                          ? "stopped (--frames)"
+                                               : "finished")
+            << " after " << frames << " frames\n";
         Log::setListener({});
         Log::setEcho(!options.quiet);
     }

@@ -81,6 +81,11 @@ ScriptRunner::ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, do
       extensions_(extensions) {}
 
 void ScriptRunner::stepFrame() {
+    stepClock();
+    if (stopWhen_ && stopWhen_()) throw Stopped{};
+}
+
+void ScriptRunner::stepClock() {
     if (clock_ == FrameClock::Simulated) {
         runtime_.step(frameSeconds_);
         checkQuit();
@@ -127,6 +132,7 @@ ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view
         }
     } catch (const Failure&) {
         return ScriptError;
+    } catch (const Stopped&) {
     } catch (const Quit&) {
         // The game ended itself; the run keeps what its expectations said so far.
     }

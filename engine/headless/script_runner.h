@@ -43,6 +43,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -72,13 +73,18 @@ public:
     /// Runs every line of `script`; `label` names it in messages.
     Result run(std::string_view script, std::string_view label);
     Result runFile(const std::string& path);
+    /// Asked after every frame; once it answers true the run ends there, with the
+    /// result of the lines run so far (a frame limit, a closed window).
+    void stopWhen(std::function<bool()> done) { stopWhen_ = std::move(done); }
 
 private:
     struct Failure {};  // thrown for a script error; the message is already printed
+    struct Stopped {};  // thrown when stopWhen answers true
     struct Quit {};     // thrown when the game asked the application to end
     class Call;         // what a game-registered command sees of this runner
 
     void stepFrame();
+    void stepClock();
     void runLine(const std::vector<ScriptToken>& words);
     void loadScene(const std::vector<ScriptToken>& words);
     void runFrames(const std::vector<ScriptToken>& words);
@@ -125,6 +131,7 @@ private:
     std::size_t lineNumber_ = 0;
     std::uint64_t logMark_ = 0;
     bool anyExpectFailed_ = false;
+    std::function<bool()> stopWhen_;
 };
 
 /// Parses an expected value as written in a script: JSON when it is JSON, else the text.

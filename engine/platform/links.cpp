@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -21,6 +23,20 @@ std::vector<std::string> Links::takeNew() {
                                    opened_.end());
     taken_ = opened_.size();
     return fresh;
+}
+
+std::string desktopAddressFor(const std::string& address) {
+    // The store app's scheme, which only phones understand; the web store has each page.
+    static constexpr std::string_view kStoreScheme = "market://";
+    static constexpr std::pair<std::string_view, std::string_view> kPages[] = {
+        {"details?", "https://play.google.com/store/apps/details?"},
+        {"search?", "https://play.google.com/store/search?"},
+    };
+    if (!address.starts_with(kStoreScheme)) return address;
+    const std::string_view rest = std::string_view(address).substr(kStoreScheme.size());
+    for (const auto& [page, web] : kPages)
+        if (rest.starts_with(page)) return std::string(web) + std::string(rest.substr(page.size()));
+    return address;
 }
 
 bool openWithSystemOpener(const std::string& address) {

@@ -29,6 +29,10 @@ private:
     std::size_t taken_ = 0;
 };
 
+/// What a desktop opens for `address`: a store link ("market://details?id=X") becomes
+/// the store's web page for X; any other address is returned as it is.
+std::string desktopAddressFor(const std::string& address);
+
 /// Starts the desktop's opener (xdg-open) with `address` as its one argument, never
 /// through a shell, and does not wait for it; false (logged) when it cannot start.
 bool openWithSystemOpener(const std::string& address);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/canvas.h"
+
 namespace engine {
 
 CanvasViewport CanvasViewport::fit(Vec2 windowSize, Vec2 canvasSize) {
@@ -15,6 +17,10 @@ CanvasViewport CanvasViewport::fit(Vec2 windowSize, Vec2 canvasSize) {
     v.scale = std::min(windowSize.x / canvasSize.x, windowSize.y / canvasSize.y);
     v.origin = (windowSize - canvasSize * v.scale) * 0.5f;
     return v;
+}
+
+CanvasViewport CanvasViewport::scaled(Vec2 windowSize, Vec2 reference) {
+    return fit(windowSize, scaledCanvasSize(reference, windowSize));
 }
 
 Vec2 CanvasViewport::toCanvas(Vec2 windowPoint) const {

@@ -1,6 +1,8 @@
 #pragma once
 // Where the UI canvas sits in the window: scaled as large as fits while keeping its
-// shape, centred, with bars on the two sides that are too long (letterboxing).
+// shape, centred, with bars on the two sides that are too long (letterboxing). The
+// player first widens or heightens the canvas to the window's shape (scaled()), so
+// only portrait windows get bars.
 // Pointer positions go through the same mapping backwards, so a tap lands on the
 // widget drawn under it whatever the window's size.
 
@@ -19,6 +21,9 @@ struct CanvasViewport {
     /// Fits a canvas of `canvasSize` units into a window of `windowSize` pixels. A
     /// window or canvas without area gives scale 0 (nothing drawn, nothing hit).
     static CanvasViewport fit(Vec2 windowSize, Vec2 canvasSize);
+    /// The canvas of a `reference` design scaled to the window (scaledCanvasSize): a
+    /// landscape window is covered edge to edge, a portrait one letterboxed.
+    static CanvasViewport scaled(Vec2 windowSize, Vec2 reference);
 
     Vec2 toWindow(Vec2 canvasPoint) const { return origin + canvasPoint * scale; }
     /// The canvas point under a window pixel; may lie outside the canvas (in a bar).

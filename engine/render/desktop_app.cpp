@@ -3,15 +3,19 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iomanip>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/headless/script_runner.h"
+#include "engine/platform/data_paths.h"
 #include "engine/platform/input.h"
 #include "engine/platform/links.h"
 #include "engine/render/body_pose_blend.h"
@@ -19,7 +23,9 @@
 #include "engine/render/desktop_audio.h"
 #include "engine/render/desktop_input.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/screenshot_files.h"
 #include "engine/render/ui_painter.h"
+#include "engine/render/window_requests.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/visual/sprite_library.h"
@@ -29,6 +35,9 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// How much one press of - or = changes the player's volume.
+constexpr float kVolumeStep = 0.1f;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -50,15 +59,6 @@ struct FrameStats {
             << 1000.0 * physics / n << ", rendering " << 1000.0 * render / n << "\n";
     }
 };
-
-std::filesystem::path screenshotName() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::ostringstream name;
-    name << "haulroad-" << std::put_time(&local, "%Y%m%d-%H%M%S") << ".png";
-    return name.str();
-}
 
 /// Overlay drawing into the same ImGui draw list as the UI, on the same canvas.
 class DrawListCanvas final : public OverlayCanvas {
@@ -82,12 +82,14 @@ public:
                       text.data(), text.data() + text.size());
     }
 
+    Vec2 size() const override { return v_.canvasSize; }
+
 private:
     ImVec2 px(Vec2 p) const {
         const Vec2 w = v_.toWindow(p);
         return ImVec2(w.x, w.y);
     }
-    const CanvasViewport& v_;
+    const CanvasViewport v_;  // a copy: callers pass the frame's viewport as a temporary
     ImDrawList& list_;
     ImFont* font_;
 };
@@ -95,28 +97,43 @@ private:
 class Player {
 public:
     Player(const DesktopOptions& options, EngineHost& host, DesktopWindow& window,
-           std::ostream& out)
+           std::ostream& out, DesktopSettings settings, std::filesystem::path settingsFile)
         : options_(options),
           host_(host),
           window_(window),
           out_(out),
           router_(host.runtime()),
-          input_(router_) {}
+          input_(router_),
+          settings_(std::move(settings)),
+          settingsFile_(std::move(settingsFile)),
+          lastFullscreen_(window.fullscreen()) {}
 
     /// Hooks the window into the frame loop: events and input before update, the
     /// picture at the render point. Hooks set by others keep running after ours.
     void attach() {
         if (options_.overlay.press) input_.setPressFilter(options_.overlay.press);
+        input_.setBindings(settings_.keyBindings);
+        Runtime& runtime = host_.runtime();
+        if (options_.applySettings) options_.applySettings(settings_, runtime);
         // In a window a link really opens; headless runs only record it.
-        host_.links().setOpener([](const std::string& address) { openWithSystemOpener(address); });
-        FrameHooks& hooks = host_.runtime().hooks();
+        host_.links().setOpener(
+            [](const std::string& address) { openWithSystemOpener(desktopAddressFor(address)); });
+        addWindowCommand();
+        FrameHooks& hooks = runtime.hooks();
         hooks.pollInput = [this, next = hooks.pollInput] {
             pumpEvents();
             input_.sample();
             Runtime& runtime = host_.runtime();
-            if (Input* keys = runtime.service<Input>()) writeDrivingInput(input_.driving(), *keys);
-            if (options_.drivingInputSink) options_.drivingInputSink(input_.driving(), runtime);
-            audio_.setMasterVolume(runtime.settings().masterVolume());
+            const Vec2 screen = window_.size();
+            runtime.settings().setScreenSize(screen.x, screen.y);
+            const DrivingInput& now = input_.driving();
+            const DrivingInput& before = input_.previousDriving();
+            if (Input* keys = runtime.service<Input>()) writeDrivingChanges(now, before, *keys);
+            if (options_.drivingInputSink) options_.drivingInputSink(now, before, runtime);
+            keepSettings();
+            // The game mutes and unmutes itself (a paused level); the player's own
+            // volume from the settings sits on top of that.
+            audio_.setMasterVolume(runtime.settings().masterVolume() * settings_.volume);
             audio_.setEngineRpm(options_.engineRpm ? options_.engineRpm(runtime) : 0.0f);
             if (next) next();
         };
@@ -146,6 +163,8 @@ public:
     int runScript(const std::filesystem::path& script) {
         ScriptRunner runner(host_.runtime(), host_.store(), out_, options_.frameSeconds,
                             ScriptRunner::FrameClock::Simulated, &host_.scriptExtensions());
+        // The window closing, or the last frame asked for, ends the script there.
+        runner.stopWhen([this] { return quit_ || done(); });
         const int result = runner.runFile(script.string());
         if (host_.application().quitRequested()) quit_ = true;
         while (!quit_ && options_.screenshot && !done()) step(options_.frameSeconds);
@@ -180,8 +199,101 @@ private:
     }
 
     CanvasViewport viewport() const {
-        return CanvasViewport::fit(window_.size(),
-                                   Vec2(kReferenceCanvasWidth, kReferenceCanvasHeight));
+        return CanvasViewport::scaled(window_.size(),
+                                      Vec2(kReferenceCanvasWidth, kReferenceCanvasHeight));
+    }
+
+    /// `window focus-lost` and `window escape` in a script put those events into the
+    /// window's own queue, so they take the path a real window manager's do.
+    void addWindowCommand() {
+        host_.scriptExtensions().addCommand(
+            "window", "window focus-lost|escape", [this](ScriptCall& call) {
+                const auto& words = call.words();
+                const std::string what = words.size() == 2 ? words[1].text : "";
+                SDL_Event e{};
+                if (what == "focus-lost") {
+                    e.type = SDL_WINDOWEVENT;
+                    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                    e.window.windowID = window_.id();
+                } else if (what == "escape") {
+                    e.type = SDL_KEYDOWN;
+                    e.key.keysym.sym = SDLK_ESCAPE;
+                    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+                    e.key.windowID = window_.id();
+                } else {
+                    call.fail("window wants focus-lost or escape");
+                }
+                if (SDL_PushEvent(&e) < 0) call.fail(std::string("window: ") + SDL_GetError());
+            });
+    }
+
+    /// Writes the settings file when the player changed one in game.
+    void keepSettings() {
+        DesktopSettings now = settings_;
+        if (options_.collectSettings) options_.collectSettings(now, host_.runtime());
+        if (volume_) now.volume = *std::exchange(volume_, std::nullopt);
+        // Only F11 counts: --fullscreen chose this run's window, not the saved one.
+        if (window_.fullscreen() != lastFullscreen_) now.fullscreen = window_.fullscreen();
+        lastFullscreen_ = window_.fullscreen();
+        if (resized_ && !now.fullscreen) {
+            const Vec2 size = window_.size();
+            now.windowWidth = static_cast<int>(size.x);
+            now.windowHeight = static_cast<int>(size.y);
+        }
+        resized_ = false;
+        if (now == settings_) return;
+        settings_ = std::move(now);
+        settings_.save(settingsFile_);
+    }
+
+    void requestPause(PauseRequest why) {
+        if (options_.pauseRequest) options_.pauseRequest(why, host_.runtime());
+    }
+
+    void takeScreenshot() {
+        const std::filesystem::path folder = options_.screenshotDir.empty()
+                                                 ? defaultPicturesDir(options_.host.dataDir)
+                                                 : options_.screenshotDir;
+        std::string error;
+        if (auto path = claimScreenshotFile(folder, std::chrono::system_clock::now(), error))
+            screenshotRequested_ = *path;
+        else
+            Log::error(error);
+    }
+
+    /// The player's own part of an event: quitting, pausing, full screen, screenshots.
+    void act(WindowRequest request) {
+        switch (request) {
+            case WindowRequest::Quit:
+                quit_ = true;
+                break;
+            case WindowRequest::FocusLost:
+                input_.releaseAll();
+                requestPause(PauseRequest::FocusLost);
+                break;
+            case WindowRequest::Back:
+                requestPause(PauseRequest::Back);
+                break;
+            case WindowRequest::ToggleFullscreen:
+                window_.toggleFullscreen();
+                break;
+            case WindowRequest::Screenshot:
+                takeScreenshot();
+                break;
+            case WindowRequest::Resized:
+                resized_ = true;
+                break;
+            case WindowRequest::VolumeDown:
+            case WindowRequest::VolumeUp: {
+                const float step = request == WindowRequest::VolumeUp ? kVolumeStep : -kVolumeStep;
+                const float volume = std::clamp(settings_.volume + step, 0.0f, 1.0f);
+                // Whole steps, so ten presses always reach silence or full volume.
+                volume_ = std::round(volume / kVolumeStep) * kVolumeStep;
+                break;
+            }
+            case WindowRequest::None:
+                break;
+        }
     }
 
     void pumpEvents() {
@@ -189,15 +301,7 @@ private:
         const CanvasViewport v = viewport();
         const Vec2 size = window_.size();
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit_ = true;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                input_.releaseAll();
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                const SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_F11) window_.toggleFullscreen();
-                if (k == SDLK_F12) screenshotRequested_ = screenshotName();
-                if (k == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) quit_ = true;
-            }
+            act(windowRequestFor(e));
             input_.handle(e, v, size);
         }
     }
@@ -266,7 +370,12 @@ private:
     BodyPoseBlend poses_;
     DesktopAudio audio_;
     FrameStats stats_;
+    DesktopSettings settings_;
+    std::filesystem::path settingsFile_;
     std::optional<std::filesystem::path> screenshotRequested_;
+    bool resized_ = false;
+    bool lastFullscreen_ = false;
+    std::optional<float> volume_;  // the player changed their volume this frame
     bool quit_ = false;
     int exitCode_ = 0;
 };
@@ -280,10 +389,20 @@ int runDesktop(const DesktopOptions& options, const EngineHost::GameSetup& setup
         out << "error: --screenshot needs --frames N (the frame to capture)\n";
         return ScriptRunner::ScriptError;
     }
+    const std::filesystem::path settingsFile = options.settingsFile.empty()
+                                                   ? defaultConfigDir() / DesktopSettings::kFileName
+                                                   : options.settingsFile;
+    DesktopSettings settings = DesktopSettings::load(settingsFile);
+    WindowOptions shape = options.window;
+    if (!options.windowSizeGiven) {
+        shape.width = settings.windowWidth;
+        shape.height = settings.windowHeight;
+        shape.fullscreen = shape.fullscreen || settings.fullscreen;
+    }
     std::string error;
-    std::optional<DesktopWindow> window = DesktopWindow::open(options.window, error);
+    std::optional<DesktopWindow> window = DesktopWindow::open(shape, error);
     if (!window) {
-        out << "haulroad: " << error << "\n";
+        std::cerr << "haulroad: cannot open a window: " << error << "\n";
         return kNoDisplay;
     }
     int result = ScriptRunner::ScriptError;
@@ -291,7 +410,7 @@ int runDesktop(const DesktopOptions& options, const EngineHost::GameSetup& setup
         EngineHost host(options.host);
         if (!host.prepare(setup)) return ScriptRunner::ScriptError;
         if (!host.loadStartScene(options.startScene)) return ScriptRunner::ScriptError;
-        Player player(options, host, *window, out);
+        Player player(options, host, *window, out, std::move(settings), settingsFile);
         player.attach();
         result = options.script ? player.runScript(*options.script) : player.runRealClock();
         if (options.stats) player.printStats();

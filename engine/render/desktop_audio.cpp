@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/quiet_stderr.h"
 
 namespace engine {
 
@@ -16,26 +17,38 @@ constexpr float kToneLevel = 0.12f;
 }  // namespace
 
 DesktopAudio::DesktopAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning(std::string("audio: no sound output: ") + SDL_GetError());
-        return;
-    }
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = &DesktopAudio::fill;
-    want.userdata = this;
-    SDL_AudioSpec got{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-    if (device_ == 0) {
-        Log::warning(std::string("audio: no sound output: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    sampleRate_ = got.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    if (open()) return;
+    const std::string why = SDL_GetError();
+    // Silence through SDL's dummy driver: the game runs the same, just unheard.
+    Log::warning("audio: no sound device (" + why + "); running silent");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    open();
+}
+
+bool DesktopAudio::open() {
+    bool opened = false;
+    withStderrSilenced([this, &opened] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        SDL_AudioSpec want{};
+        want.freq = 48000;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = &DesktopAudio::fill;
+        want.userdata = this;
+        SDL_AudioSpec got{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+        if (device_ == 0) {
+            const std::string error = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetError("%s", error.c_str());
+            return;
+        }
+        sampleRate_ = got.freq;
+        SDL_PauseAudioDevice(device_, 0);
+        opened = true;
+    });
+    return opened;
 }
 
 DesktopAudio::~DesktopAudio() {

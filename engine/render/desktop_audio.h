@@ -10,7 +10,8 @@ namespace engine {
 
 class DesktopAudio {
 public:
-    /// Opens the default output; without one the game runs silent (logged once).
+    /// Opens the default output; without one the game runs silent through SDL's
+    /// dummy driver (one warning line; the sound libraries' own noise is kept off stderr).
     DesktopAudio();
     ~DesktopAudio();
     DesktopAudio(const DesktopAudio&) = delete;
@@ -22,6 +23,8 @@ public:
     void setEngineRpm(float rpm) { rpm_.store(rpm); }
 
 private:
+    /// Opens the device with stderr silenced; false with SDL's error set.
+    bool open();
     static void fill(void* self, std::uint8_t* stream, int bytes);
 
     std::uint32_t device_ = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/ui/pointer_router.h"
 
 namespace engine {
@@ -67,10 +68,41 @@ void writeDrivingInput(const DrivingInput& driving, Input& input) {
         input.setKey(static_cast<KeyCode>(k), driving.keys[k]);
 }
 
+void writeDrivingChanges(const DrivingInput& now, const DrivingInput& before, Input& input) {
+    if (now.vertical != before.vertical) input.setAxis("Vertical", now.vertical);
+    if (now.horizontal != before.horizontal) input.setAxis("Horizontal", now.horizontal);
+    if (now.tilt != before.tilt) input.setAcceleration(Vec3(now.tilt.x, 0.0f, now.tilt.y));
+    for (std::size_t k = 1; k < now.keys.size(); ++k)
+        if (now.keys[k] != before.keys[k]) input.setKey(static_cast<KeyCode>(k), now.keys[k]);
+}
+
 float DrivingInput::axis(std::string_view name) const {
     if (name == "Vertical") return vertical;
     if (name == "Horizontal") return horizontal;
     return 0.0f;
+}
+
+DesktopInput::DesktopInput(PointerRouter& router)
+    : router_(router),
+      gasKey_(SDL_SCANCODE_W),
+      brakeKey_(SDL_SCANCODE_S),
+      leftKey_(SDL_SCANCODE_A),
+      rightKey_(SDL_SCANCODE_D) {}
+
+void DesktopInput::setBindings(const std::map<std::string, std::string>& bindings) {
+    const std::pair<const char*, int*> actions[] = {
+        {"gas", &gasKey_}, {"brake", &brakeKey_}, {"left", &leftKey_}, {"right", &rightKey_}};
+    for (const auto& [action, key] : actions) {
+        auto it = bindings.find(action);
+        if (it == bindings.end()) continue;
+        const SDL_Scancode code = SDL_GetScancodeFromName(it->second.c_str());
+        if (code == SDL_SCANCODE_UNKNOWN) {
+            Log::warning("settings: key binding " + std::string(action) + ": no key is named '" +
+                         it->second + "'");
+            continue;
+        }
+        *key = code;
+    }
 }
 
 DesktopInput::~DesktopInput() {
@@ -147,12 +179,12 @@ bool DesktopInput::handle(const SDL_Event& e, const CanvasViewport& viewport, Ve
 
 void DesktopInput::sample() {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    auto key = [keys](SDL_Scancode a, SDL_Scancode b) {
-        return (keys[a] || keys[b]) ? 1.0f : 0.0f;
+    auto key = [keys](int bound, SDL_Scancode arrow) {
+        return (keys[bound] || keys[arrow]) ? 1.0f : 0.0f;
     };
     DrivingInput d;
-    d.vertical = key(SDL_SCANCODE_W, SDL_SCANCODE_UP) - key(SDL_SCANCODE_S, SDL_SCANCODE_DOWN);
-    d.horizontal = key(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) - key(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
+    d.vertical = key(gasKey_, SDL_SCANCODE_UP) - key(brakeKey_, SDL_SCANCODE_DOWN);
+    d.horizontal = key(rightKey_, SDL_SCANCODE_RIGHT) - key(leftKey_, SDL_SCANCODE_LEFT);
     for (const auto& [code, scancode] : kKeys)
         d.keys[static_cast<std::size_t>(code)] = keys[scancode] != 0;
     for (auto& [id, c] : controllers_) {
@@ -168,13 +200,14 @@ void DesktopInput::sample() {
         d.gearUp = d.gearUp || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
         d.gearDown =
             d.gearDown || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        d.recover = d.recover || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_Y);
     }
     d.vertical = clampf(d.vertical, -1.0f, 1.0f);
     d.horizontal = clampf(d.horizontal, -1.0f, 1.0f);
     // Tilting the phone by the steering amount: up to about 35 degrees either way.
     const float angle = d.horizontal * 35.0f * kDegToRad;
     d.tilt = Vec3(std::sin(angle), -std::cos(angle), 0.0f);
-    driving_ = d;
+    previous_ = std::exchange(driving_, d);
 }
 
 void DesktopInput::releaseAll() {

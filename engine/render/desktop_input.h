@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -39,6 +40,7 @@ struct DrivingInput {
     bool boost = false;      ///< A
     bool gearUp = false;     ///< right shoulder
     bool gearDown = false;   ///< left shoulder
+    bool recover = false;    ///< Y: back on the road
     /// Stand-in for the device's accelerometer where there is none: the steering
     /// tilts the "phone" sideways, in units of g, lying flat facing up otherwise.
     Vec3 tilt{0.0f, -1.0f, 0.0f};
@@ -50,10 +52,13 @@ struct DrivingInput {
 /// Writes the axes "Vertical" and "Horizontal" and the held keys into `input`, for
 /// the frame loop's input poll to take; controller buttons are left to the game.
 void writeDrivingInput(const DrivingInput& driving, Input& input);
+/// Writes only what changed from `before` to `now`, so values someone else holds (a
+/// script's axis, a key it pressed) stay until a device really moves.
+void writeDrivingChanges(const DrivingInput& now, const DrivingInput& before, Input& input);
 
 class DesktopInput {
 public:
-    explicit DesktopInput(PointerRouter& router) : router_(router) {}
+    explicit DesktopInput(PointerRouter& router);
     ~DesktopInput();
     DesktopInput(const DesktopInput&) = delete;
     DesktopInput& operator=(const DesktopInput&) = delete;
@@ -64,10 +69,16 @@ public:
     /// Reads keyboard and controllers into the driving input for this frame.
     void sample();
     const DrivingInput& driving() const { return driving_; }
+    /// What the devices said at the sample before this one.
+    const DrivingInput& previousDriving() const { return previous_; }
     /// Asked first on every press; when it answers true the game's UI never sees it.
     void setPressFilter(std::function<bool(Vec2 canvasPoint)> filter) {
         pressFilter_ = std::move(filter);
     }
+    /// The keys of the driving actions ("gas", "brake", "left", "right") by SDL key
+    /// name; an unknown name is logged and that action keeps its key. The arrow keys
+    /// drive whatever the bindings say.
+    void setBindings(const std::map<std::string, std::string>& bindings);
     /// Lets go of every pointer (focus lost).
     void releaseAll();
 
@@ -76,9 +87,12 @@ private:
 
     PointerRouter& router_;
     DrivingInput driving_;
+    DrivingInput previous_;
     std::function<bool(Vec2)> pressFilter_;
     std::map<long long, int> fingers_;
     std::map<int, _SDL_GameController*> controllers_;
+    // Scancodes of gas, brake, left and right.
+    int gasKey_, brakeKey_, leftKey_, rightKey_;
 };
 
 }  // namespace engine

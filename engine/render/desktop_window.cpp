@@ -10,10 +10,16 @@
 #include <string>
 #include <utility>
 
+#include "engine/render/quiet_stderr.h"
+
 namespace engine {
 
 std::optional<DesktopWindow> DesktopWindow::open(const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    int initialised = -1;
+    withStderrSilenced([&initialised] {
+        initialised = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    });
+    if (initialised != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return std::nullopt;
     }
@@ -94,6 +100,10 @@ Vec2 DesktopWindow::size() const {
 
 void DesktopWindow::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+unsigned DesktopWindow::id() const {
+    return SDL_GetWindowID(window_);
 }
 
 void DesktopWindow::toggleFullscreen() {

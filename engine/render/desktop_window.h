@@ -38,6 +38,9 @@ public:
     /// Framebuffer size in pixels (what the 3D view and screenshots use).
     void drawableSize(int& width, int& height) const;
     void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    /// SDL's id of the window, as its events carry it.
+    unsigned id() const;
 
     /// Starts the UI frame; the UI is painted into ImGui's background draw list.
     void beginUi();

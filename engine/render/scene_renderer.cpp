@@ -17,6 +17,7 @@
 #include "engine/physics/wheel/wheel_collider.h"
 #include "engine/render/body_pose_blend.h"
 #include "engine/render/shape_mesh.h"
+#include "engine/render/sky_backdrop.h"
 #include "engine/render/stand_in_shapes.h"
 #include "engine/visual/camera.h"
 #include "engine/visual/lighting.h"
@@ -200,7 +201,7 @@ CameraMatrices cameraMatrices(Vec3 position, Quat rotation, float fieldOfViewDeg
     return m;
 }
 
-SceneRenderer::SceneRenderer() {
+SceneRenderer::SceneRenderer() : sky_(std::make_unique<SkyBackdrop>()) {
     program_ = linkProgram();
     auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
     uModel_ = at("uModel");
@@ -271,7 +272,7 @@ SceneRenderer::StandIn& SceneRenderer::standInFor(const Component& part) {
     StandIn& s = standIns_[&part];
     if (!(s.owner == part.id())) {
         // A new part, or a destroyed one's address come back: its old meshes must go too.
-        for (ShapeRenderer* old : {s.shape.get(), s.spoke.get()}) {
+        for (ShapeRenderer* old : {s.shape.get(), s.spoke.get(), s.rim.get()}) {
             auto it = old ? meshes_.find(old) : meshes_.end();
             if (it != meshes_.end()) {
                 release(it->second);
@@ -281,9 +282,12 @@ SceneRenderer::StandIn& SceneRenderer::standInFor(const Component& part) {
         s.owner = part.id();
         s.shape = std::make_unique<ShapeRenderer>();
         s.spoke.reset();
+        s.rim.reset();
         if (const auto* wheel = dynamic_cast<const WheelCollider*>(&part)) {
             s.spoke = std::make_unique<ShapeRenderer>();
+            s.rim = std::make_unique<ShapeRenderer>();
             wheelLook(*wheel, *s.shape, *s.spoke);
+            rimLook(*wheel, *s.rim);
             s.usable = true;
         } else if (const auto* collider = dynamic_cast<const Collider*>(&part)) {
             s.usable = colliderLook(*collider, defaultColliderColor(*collider), *s.shape);
@@ -374,6 +378,10 @@ void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeig
         }
     }
 
+    // The sky meets the fog at the horizon, so the world's edge fades into it.
+    const Vec3 horizon = fogRange.y > fogRange.x ? fogColor : Vec3(sky);
+    sky_->draw(glm::inverse(viewProj), cam.position, horizon, SkyBackdrop::zenithFor(Vec3(sky)));
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
@@ -422,6 +430,7 @@ void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeig
                 const glm::mat4 model = shift * glm::translate(glm::mat4(1.0f), at) *
                                         glm::mat4_cast(tyreRotation(turned));
                 drawMesh(*look.shape, model);
+                drawMesh(*look.rim, model);
                 drawMesh(*look.spoke, model);
             }
         }

@@ -23,6 +23,7 @@ class Component;
 class GameObject;
 class Scene;
 class ShapeRenderer;
+class SkyBackdrop;
 class SpriteLibrary;
 class SpriteRenderer;
 class MeshRenderer;
@@ -94,6 +95,7 @@ private:
         ObjectId owner;
         std::unique_ptr<ShapeRenderer> shape;
         std::unique_ptr<ShapeRenderer> spoke;  // wheels only
+        std::unique_ptr<ShapeRenderer> rim;    // wheels only
         bool usable = false;
         bool seen = false;
     };
@@ -113,6 +115,7 @@ private:
     void bindPicture(const std::shared_ptr<const Texture2D>& texture, Vec2 uvMin, Vec2 uvMax);
     void drawUnitSquare(const glm::mat4& model, Vec4 tint, bool unlit);
 
+    std::unique_ptr<SkyBackdrop> sky_;
     unsigned program_ = 0;
     int uModel_ = -1, uNormal_ = -1, uViewProj_ = -1, uEye_ = -1, uLightDir_ = -1,
         uLightColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFogRange_ = -1, uUnlit_ = -1,

@@ -17,6 +17,9 @@ public:
     virtual void fillRect(const Rect& rect, Vec4 color) = 0;
     /// Centred in `rect`; `size` in canvas units.
     virtual void label(const Rect& rect, std::string_view text, float size, Vec4 color) = 0;
+    /// The canvas's size in canvas units: 1280 x 720 widened or heightened to the
+    /// window's shape.
+    virtual Vec2 size() const = 0;
 };
 
 struct ScreenOverlay {

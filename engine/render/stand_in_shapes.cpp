@@ -177,19 +177,37 @@ bool colliderLook(const Collider& collider, Vec4 color, ShapeRenderer& out) {
     return false;
 }
 
+namespace {
+
+/// Truck tyres are a good deal narrower than they are tall.
+float tyreWidth(float diameter) {
+    return std::clamp(diameter * 0.35f, 0.1f, 0.6f);
+}
+
+}  // namespace
+
+void rimLook(const WheelCollider& wheel, ShapeRenderer& rim) {
+    const float d = 2.0f * wheel.radius();
+    rim.shape = ShapeKind::Cylinder;
+    rim.size = Vec3(d * 0.62f, tyreWidth(d) * 1.04f, d * 0.62f);
+    rim.center = Vec3(0.0f);
+    rim.segments = 18;
+    rim.color = Vec4(0.62f, 0.63f, 0.66f, 1.0f);
+}
+
 void wheelLook(const WheelCollider& wheel, ShapeRenderer& tyre, ShapeRenderer& spoke) {
     const float d = 2.0f * wheel.radius();
-    // Truck tyres are a good deal narrower than they are tall.
-    const float width = std::clamp(d * 0.35f, 0.1f, 0.6f);
+    const float width = tyreWidth(d);
     tyre.shape = ShapeKind::Cylinder;
     tyre.size = Vec3(d, width, d);
     tyre.center = Vec3(0.0f);
     tyre.segments = 18;
     tyre.color = Vec4(0.12f, 0.12f, 0.13f, 1.0f);
     spoke.shape = ShapeKind::Box;
-    spoke.size = Vec3(d * 0.8f, width * 1.06f, d * 0.16f);
+    // Across the rim, darker than it, so the spin shows.
+    spoke.size = Vec3(d * 0.6f, width * 1.08f, d * 0.12f);
     spoke.center = Vec3(0.0f);
-    spoke.color = Vec4(0.75f, 0.75f, 0.72f, 1.0f);
+    spoke.color = Vec4(0.30f, 0.30f, 0.32f, 1.0f);
 }
 
 Quat tyreRotation(Quat wheelRotation) {

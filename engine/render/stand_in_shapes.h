@@ -25,6 +25,10 @@ Vec4 terrainLayerColor(int layer);
 /// and a spoke across it so the spin shows.
 void wheelLook(const WheelCollider& wheel, ShapeRenderer& tyre, ShapeRenderer& spoke);
 
+/// The wheel's rim: a pale disc inside the tyre, standing a little proud of its
+/// sides, so the wheel reads round from any angle. Shaped as the tyre is, upright.
+void rimLook(const WheelCollider& wheel, ShapeRenderer& rim);
+
 /// Turns a wheel's pose (WheelCollider::getWorldPose) into the rotation its upright
 /// tyre is drawn with: the axle runs along the wheel's right.
 Quat tyreRotation(Quat wheelRotation);

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -23,6 +24,15 @@ void walk(GameObject& object, const Canvas* outermost, std::vector<Drawn>& out) 
 }
 
 }  // namespace
+
+Vec2 scaledCanvasSize(Vec2 reference, Vec2 screen) {
+    const bool usable =
+        reference.x > 0.0f && reference.y > 0.0f && screen.x > 0.0f && screen.y > 0.0f;
+    if (!usable || screen.x < screen.y) return reference;
+    // Halfway between matching the width (log2 of its ratio) and the height.
+    const float scale = std::sqrt((screen.x / reference.x) * (screen.y / reference.y));
+    return screen / scale;
+}
 
 std::vector<GameObject*> uiDrawOrder(const Scene& scene) {
     std::vector<Drawn> drawn;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -12,6 +13,13 @@ class Scene;
 /// The size of the canvas the UI is laid out on, in canvas units.
 inline constexpr float kReferenceCanvasWidth = 1280.0f;
 inline constexpr float kReferenceCanvasHeight = 720.0f;
+
+/// The canvas a screen of `screen` points shows, in units of a canvas designed at
+/// `reference`: scaled so width and height count half each (the geometric mean of
+/// the two ratios), so a wider or taller landscape screen gets a wider or taller
+/// canvas and no bars. A portrait screen shows the landscape canvas as designed
+/// (the player puts bars above and below it).
+Vec2 scaledCanvasSize(Vec2 reference, Vec2 screen);
 
 class Canvas final : public Component {
     HR_COMPONENT(Canvas)

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -27,6 +28,14 @@ Rect placeIn(const RectTransform& rt, const Rect& parent) {
     return Rect{topLeft.x, topLeft.y, ownSize.x, ownSize.y};
 }
 
+/// The whole canvas a root is laid out on: its reference size scaled to the screen.
+Rect screenCanvas(const GameObject& object, Vec2 reference) {
+    const EngineSettings& settings = object.runtime().settings();
+    const Vec2 size =
+        scaledCanvasSize(reference, Vec2(settings.screenWidth(), settings.screenHeight()));
+    return Rect{0.0f, 0.0f, size.x, size.y};
+}
+
 }  // namespace
 
 Rect canvasRectOf(const GameObject& object) {
@@ -34,9 +43,9 @@ Rect canvasRectOf(const GameObject& object) {
     if (const GameObject* up = layoutParent(object)) {
         parent = canvasRectOf(*up);
     } else if (const auto* canvas = object.getComponent<Canvas>()) {
-        return Rect{0.0f, 0.0f, canvas->referenceWidth, canvas->referenceHeight};
+        return screenCanvas(object, Vec2(canvas->referenceWidth, canvas->referenceHeight));
     } else {
-        parent = Rect{0.0f, 0.0f, kReferenceCanvasWidth, kReferenceCanvasHeight};
+        parent = screenCanvas(object, Vec2(kReferenceCanvasWidth, kReferenceCanvasHeight));
     }
     if (const auto* rt = object.getComponent<RectTransform>()) return placeIn(*rt, parent);
     return parent;

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scene_link.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/steering_wheel.h"
 #include "engine/ui/text.h"
@@ -25,6 +26,7 @@ void registerUiComponents() {
     ComponentTypes::add<Animation>();
     ComponentTypes::add<SteeringWheel>();
     ComponentTypes::add<Joystick>();
+    ComponentTypes::add<SceneLink>();
 }
 
 }  // namespace engine

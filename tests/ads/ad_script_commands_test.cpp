@@ -68,3 +68,27 @@ TEST_F(AdScriptCommandsTest, ExpectAdsFailsOnMissingExtraOrReorderedCalls) {
 }
 
 }  // namespace
+
+TEST_F(AdScriptCommandsTest, InitDelaySetsWhenTheSdkReportsReadyAndRefusesOtherWords) {
+    struct Case {
+        const char* script;
+        int result;
+        bool readyAfterOneSecond;
+    };
+    const Case cases[] = {
+        {"ads init-delay 0.5", ScriptRunner::Passed, true},
+        {"ads init-delay never", ScriptRunner::Passed, false},
+        {"ads init-delay -1", ScriptRunner::ScriptError, true},
+        {"ads init-delay soon", ScriptRunner::ScriptError, true},
+        {"ads load-delay 1", ScriptRunner::ScriptError, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        AdRig fresh;  // a network of its own, initialised at time 0
+        EXPECT_EQ(run(c.script), c.result) << out.str();
+        fresh.net->initializeSdk({});
+        fresh.now = 1.0;
+        fresh.net->dispatchEvents();
+        EXPECT_EQ(fresh.net->isSdkInitialized(), c.readyAfterOneSecond);
+    }
+}

@@ -1,6 +1,8 @@
 #pragma once
-// The real start-up scene in an engine host, with its own streaming-assets and
-// resources folders and a configuration server on loopback.
+// The start-up behaviour in an engine host, with its own streaming-assets and
+// resources folders and a configuration server on loopback. Its scene holds the
+// start-up behaviour alone, so the loading panel's exits (offline at once) do not
+// cut the loading short; the whole scene is tested with the loading panel.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/headless/engine_host.h"
+#include "engine/serialize/scene_loader.h"
 #include "startup/startup_components.h"
 #include "startup/string_cipher.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -89,6 +92,12 @@ struct StartupRig : HolderReset {
         options.platform = platform;
         host = std::make_unique<engine::EngineHost>(options);
         ASSERT_TRUE(host->prepare([](engine::EngineHost&) { registerStartupComponents(); }));
+        host->runtime().scenes().setLoader(
+            [alone = engine::SceneLoader(std::filesystem::path(HR_TEST_FIXTURES) / "startup"),
+             shipped = engine::SceneLoader(options.contentDir)](engine::Runtime& rt,
+                                                                engine::Scene& scene) {
+                return scene.name() == "startup" ? alone(rt, scene) : shipped(rt, scene);
+            });
     }
     std::string passphrase() const { return host->appInfo().cipherPassphrase; }
     void writeLocalCopy(const std::string& plain, const std::string& name = "") {

@@ -49,13 +49,14 @@ inline std::optional<RgbaImage> playerFrame(const std::string& scene, int frames
         std::ofstream(dir / "run.hrs") << script;
         scriptOption = " --script '" + (dir / "run.hrs").string() + "'";
     }
-    // Leak checks would report the GL driver's own allocations, which are not ours.
+    // Leak checks would report the GL driver's own allocations, which are not ours; the
+    // player's settings file lives in the test's folder, never the user's.
     const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene + " --windowed 1280x720" +
-        scriptOption + " " + options + " --data-dir '" + dir.string() + "' --screenshot '" +
-        shot.string() + "' --frames " + std::to_string(frames) + " > '" +
-        (dir / "out.txt").string() + "' 2>&1";
+        "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + dir.string() +
+        "' xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(HR_HAULROAD_EXE) +
+        "' --quiet --scene " + scene + " --windowed 1280x720" + scriptOption + " " + options +
+        " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() + "' --frames " +
+        std::to_string(frames) + " > '" + (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == kNoDisplay || !std::filesystem::exists(shot)) {

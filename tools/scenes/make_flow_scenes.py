@@ -263,6 +263,43 @@ def wheel(truck, name, x, z):
     ], transform={"position": [x, 0, z]})
 
 
+STEEL = [0.36, 0.38, 0.41, 1]
+GLASS = [0.22, 0.32, 0.42, 1]
+BUMPER = [0.22, 0.22, 0.24, 1]
+CHROME = [0.70, 0.71, 0.74, 1]
+HEADLIGHT = [1.0, 0.95, 0.72, 1]
+TAIL_LIGHT = [0.92, 0.10, 0.08, 1]
+MARKING = [0.93, 0.93, 0.90, 1]
+
+
+def part(size, centre, colour):
+    return {"type": "ShapeRenderer", "shape": 0, "size": size, "center": centre, "color": colour}
+
+
+def truck_looks(colour):
+    """A pickup on the wheels' layout: frame, lower cab with windows, bed, bumpers,
+    lights; the cab's roof is the "Cab" child's (it carries the cab's collider)."""
+    looks = [
+        part([1.1, 0.25, 5.0], [0, 0.25, 0], [0.13, 0.13, 0.14, 1]),
+        part([2.2, 0.14, 3.4], [0, 0.55, -0.85], STEEL),
+        part([0.1, 0.55, 3.4], [-1.05, 0.9, -0.85], STEEL),
+        part([0.1, 0.55, 3.4], [1.05, 0.9, -0.85], STEEL),
+        part([2.2, 0.55, 0.1], [0, 0.9, -2.5], STEEL),
+        part([2.1, 0.75, 1.7], [0, 0.825, 1.8], colour),
+        part([1.75, 0.5, 0.04], [0, 1.55, 2.31], GLASS),
+        part([1.92, 0.45, 0.9], [0, 1.58, 1.7], GLASS),
+        part([1.6, 0.4, 0.04], [0, 1.58, 0.99], GLASS),
+        part([1.1, 0.4, 0.04], [0, 0.85, 2.66], CHROME),
+        part([2.24, 0.28, 0.22], [0, 0.45, 2.72], BUMPER),
+        part([2.24, 0.22, 0.2], [0, 0.42, -2.62], BUMPER),
+    ]
+    for x in (-0.78, 0.78):
+        looks.append(part([0.32, 0.2, 0.05], [x, 0.92, 2.665], HEADLIGHT))
+    for x in (-0.85, 0.85):
+        looks.append(part([0.25, 0.18, 0.05], [x, 0.95, -2.56], TAIL_LIGHT))
+    return looks
+
+
 def truck(index):
     name = f"Truck{index}"
     spec = CATALOGUE[index]
@@ -272,25 +309,25 @@ def truck(index):
             {"type": "Rigidbody", "drag": 0.01, "angularDrag": 0.05, **spec["Rigidbody"]},
             {"type": "BoxCollider", "material": "Asphalt", "center": [0, 0.55, 0],
              "size": [2.2, 1.1, 5.4]},
-            {"type": "ShapeRenderer", "shape": 0, "color": colour, "center": [0, 0.55, -0.6],
-             "size": [2.2, 1.1, 4.2]},
             {"type": "VHX_CarControllerV3", "_wheelTypeChoise": 1,
              **spec["controller"], "totalGears": 6, "minEngineRPM": 900,
              "maxEngineRPM": 6500, "COM": f"{name}/COM",
              "FrontLeftWheelCollider": f"{name}/FL", "FrontRightWheelCollider": f"{name}/FR",
              "RearLeftWheelCollider": f"{name}/RL", "RearRightWheelCollider": f"{name}/RR",
              "useNOS": True},
-        ], active=False, tag="Player", transform={"position": GARAGE_SPOT,
-                                                  "rotation": [0, GARAGE_HEADING, 0]}),
-        obj("Cab", name, [{"type": "ShapeRenderer", "shape": 0, "color": [0.85, 0.88, 0.92, 1],
-                           "center": [0, 0, 0], "size": [2.1, 1.4, 1.3]}],
+            {"type": "TruckRecovery"},
+        ] + truck_looks(colour), active=False, tag="Player",
+            transform={"position": GARAGE_SPOT, "rotation": [0, GARAGE_HEADING, 0]}),
+        obj("Cab", name, [part([1.9, 0.7, 1.3], [0, 0.05, -0.35], colour)],
             transform={"position": [0, 1.5, 2.0]}),
         obj("COM", name, transform={"position": [0, -0.1, 0.2]}),
         wheel(name, "FL", -1.0, 1.7), wheel(name, "FR", 1.0, 1.7),
         wheel(name, "RL", -1.0, -1.6), wheel(name, "RR", 1.0, -1.6),
         obj("NitroMarker", name, tag="booost", transform={"position": [0, 0.6, -2.8]}),
         obj("Flame", f"{name}/NitroMarker", active=False),
-        obj("Shadow", name, tag="shadow", transform={"position": [0, -0.6, 0]}),
+        obj("Shadow", name, [{"type": "ShapeRenderer", "shape": 3, "size": [2.7, 1, 6.0],
+                              "color": [0, 0, 0, 0.35]}],
+            tag="shadow", transform={"position": [0, -0.6, 0]}),
     ]
     return objs
 
@@ -305,8 +342,8 @@ def world():
         obj("CarsCam", components=[{"type": "Camera", "fieldOfView": 50, "depth": 1}],
             transform={"position": GARAGE_CAMERA,
                        "rotation": look_rotation(GARAGE_CAMERA, garage_point([0, 1.6, 0.4]))}),
-        obj("VHXCamera", active=False, components=[{"type": "VHX_Camera", "followDistance": 20,
-                                                     "height": 6}],
+        obj("VHXCamera", active=False, components=[{"type": "VHX_Camera", "followDistance": 14,
+                                                     "height": 4.5, "rotationDamping": 1.5}],
             transform={"position": [0, 6, -20]}),
         obj("Endpoint", components=[
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 2, 0], "size": [14, 4, 14]},
@@ -525,6 +562,67 @@ def gameplay_scene():
     return {"objects": objects}
 
 
+# ---- fitting other screen shapes --------------------------------------------------------
+
+DESIGN = (1280, 720)
+# A widget this close to an edge of the screen (its own edge, in canvas units) stays
+# with that edge; anything else keeps its place relative to the middle, so a group
+# of controls laid out together stays together on any screen shape.
+PIN_TO_EDGE = (192, 86)
+
+
+def axis_anchor(centre, size, length, pin):
+    """The anchor (0, 0.5 or 1) of one axis, and the position measured from it."""
+    # A wide widget centred on the screen (a title) belongs to the middle.
+    if centre - size / 2 <= pin and centre < length / 3:
+        return 0, centre
+    if length - (centre + size / 2) <= pin and centre > length * 2 / 3:
+        return 1, centre - length
+    return 0.5, centre - length / 2
+
+
+def corner_anchor(centre, length):
+    """The driving controls keep to the corner they are nearest, as a cluster."""
+    return (0, centre) if centre < length / 2 else (1, centre - length)
+
+
+def anchored_to_screen(scene):
+    """Widgets placed on a full-screen panel are anchored to the edge they sit by or
+    to the middle; the canvas widens and heightens with the window, and a layout
+    pinned to the top-left corner would crowd one side (or leave it)."""
+    objs = scene["objects"]
+    by_path = {}
+    for o in objs:
+        path = f"{o['parent']}/{o['name']}" if o.get("parent") else o["name"]
+        by_path[path] = o
+
+    def screen_sized(path):
+        o = by_path.get(path)
+        if o is None:
+            return False
+        comps = o.get("components", [])
+        if any(c["type"] == "Canvas" for c in comps):
+            return True
+        rt = next((c for c in comps if c["type"] == "RectTransform"), None)
+        return (rt is not None and rt["anchorMin"] == [0, 0] and rt["anchorMax"] == [1, 1]
+                and rt.get("sizeDelta") == [0, 0] and screen_sized(o.get("parent", "")))
+
+    for o in objs:
+        rt = next((c for c in o.get("components", []) if c["type"] == "RectTransform"), None)
+        if (rt is None or rt["anchorMin"] != [0, 0] or rt["anchorMax"] != [0, 0]
+                or not screen_sized(o.get("parent", ""))):
+            continue
+        (x, y), (w, h) = rt["anchoredPosition"], rt["sizeDelta"]
+        if o.get("parent") == f"{HUD}/RcPanel":
+            (ax, px), (ay, py) = corner_anchor(x, DESIGN[0]), corner_anchor(y, DESIGN[1])
+        else:
+            ax, px = axis_anchor(x, w, DESIGN[0], PIN_TO_EDGE[0])
+            ay, py = axis_anchor(y, h, DESIGN[1], PIN_TO_EDGE[1])
+        rt["anchorMin"] = rt["anchorMax"] = [ax, ay]
+        rt["anchoredPosition"] = [px, py]
+    return scene
+
+
 # ---- writing ---------------------------------------------------------------------------
 
 
@@ -542,8 +640,8 @@ def render(scene):
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
-    for file, scene in [("gui.scene.json", gui_scene()),
-                        ("gameplay.scene.json", gameplay_scene())]:
+    for file, scene in [("gui.scene.json", anchored_to_screen(gui_scene())),
+                        ("gameplay.scene.json", anchored_to_screen(gameplay_scene()))]:
         path = SCENES / file
         text_ = render(scene)
         if check:

@@ -22,5 +22,21 @@ TEST(LinksTest, TheSystemOpenerRefusesWhatItWouldReadAsItsOwnOption) {
     EXPECT_FALSE(openWithSystemOpener(""));
 }
 
+TEST(LinksTest, StoreLinksOpenTheWebStoreOnTheDesktopAndOtherLinksAsTheyAre) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"market://details?id=com.haulroad.truckdelivery",
+         "https://play.google.com/store/apps/details?id=com.haulroad.truckdelivery"},
+        {"market://details?id=a.b&referrer=promo",
+         "https://play.google.com/store/apps/details?id=a.b&referrer=promo"},
+        {"market://search?q=pub:Haul+Road", "https://play.google.com/store/search?q=pub:Haul+Road"},
+        // Nothing the web store has a page for: handed on untouched.
+        {"market://collection/x", "market://collection/x"},
+        {"https://haulroad.example/privacy.html", "https://haulroad.example/privacy.html"},
+        {"mailto:games@haulroad.example", "mailto:games@haulroad.example"},
+        {"", ""},
+    };
+    for (const auto& [link, opened] : cases) EXPECT_EQ(desktopAddressFor(link), opened) << link;
+}
+
 }  // namespace
 }  // namespace engine

@@ -54,3 +54,31 @@ TEST(CanvasViewportTest, PointersMapBackToTheCanvasPointDrawnUnderThem) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(CanvasViewportTest, ScaledCanvasesCoverLandscapeWindowsAndLetterboxPortraitOnes) {
+    const Vec2 reference(1280, 720);
+    const Vec2 windows[] = {{800, 600}, {1280, 720}, {1920, 1080}, {2560, 1080}, {1440, 900}};
+    for (const Vec2 w : windows) {
+        SCOPED_TRACE(std::to_string(w.x) + "x" + std::to_string(w.y));
+        const CanvasViewport v = CanvasViewport::scaled(w, reference);
+        EXPECT_NEAR(v.origin.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(v.origin.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(v.windowSize().x, w.x, 1e-2f);
+        EXPECT_NEAR(v.windowSize().y, w.y, 1e-2f);
+        // A click lands on the canvas point drawn under it, corners included.
+        for (const Vec2 p : {Vec2(0, 0), v.canvasSize, v.canvasSize * 0.5f}) {
+            const Vec2 back = v.toCanvas(v.toWindow(p));
+            EXPECT_NEAR(back.x, p.x, 1e-3f);
+            EXPECT_NEAR(back.y, p.y, 1e-3f);
+        }
+    }
+    const CanvasViewport portrait = CanvasViewport::scaled(Vec2(720, 1280), reference);
+    EXPECT_EQ(portrait.canvasSize, reference);
+    EXPECT_NEAR(portrait.origin.y, 437.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine

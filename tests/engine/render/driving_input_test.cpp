@@ -42,3 +42,37 @@ TEST(DrivingInputTest, TheStandInTiltReadsAsTheDevicesSidewaysAcceleration) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A script holds the gas while the keyboard rests: the device writes nothing, so the
+// script's value stands; once a key really moves, the device's value is written.
+TEST(DrivingInputTest, RestingDevicesLeaveWhatAScriptHoldsAlone) {
+    Input input;
+    input.setAxis("Vertical", 1.0f);
+    input.setKey(KeyCode::Space, true);
+    DrivingInput before, now;
+    writeDrivingChanges(now, before, input);
+    input.beginFrame();
+    EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.0f);
+    EXPECT_TRUE(input.getKey(KeyCode::Space));
+
+    now.horizontal = -1.0f;                                 // the player steers left
+    now.keys[static_cast<std::size_t>(KeyCode::F)] = true;  // and boosts
+    writeDrivingChanges(now, before, input);
+    input.beginFrame();
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), -1.0f);
+    EXPECT_TRUE(input.getKey(KeyCode::F));
+    EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.0f) << "the script's gas is still held";
+
+    // Letting go is a change too.
+    writeDrivingChanges(DrivingInput{}, now, input);
+    input.beginFrame();
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(input.getKey(KeyCode::F));
+    EXPECT_TRUE(input.getKey(KeyCode::Space));
+}
+
+}  // namespace
+}  // namespace engine

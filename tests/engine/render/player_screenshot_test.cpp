@@ -82,13 +82,16 @@ TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
         << "the fill spills left of the slider";
 }
 
-// The sandbox has no looks of its own: its ground is bare colliders and its truck a
-// box collider on ray-cast wheels, seen through the follow camera. The truck
-// settles for a second, then drives down the road on full gas; three seconds on,
-// the follow camera still has it right ahead.
+// The sandbox's ground is bare colliders with painted markings, its truck a box
+// collider on ray-cast wheels with a truck's looks, seen through the follow camera.
+// The truck settles for a second, then drives down the road on full gas; three
+// seconds on, the follow camera still has it right ahead.
 TEST(PlayerScreenshotTest, SandboxFrameShowsTheTruckFromTheFollowCamera) {
     std::string skip;
-    const auto image = playerFrame("sandbox", 200, skip, "wait 1\naxis Vertical 1\nwait 3\n");
+    const auto image = playerFrame("sandbox", 200, skip,
+                                   "wait 1\naxis Vertical 1\nwait 3\n"
+                                   // The script's gas reaches the truck in the window too.
+                                   "expect field Truck VHX_CarControllerV3.speed > 20\n");
     if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 1280);
@@ -99,18 +102,22 @@ TEST(PlayerScreenshotTest, SandboxFrameShowsTheTruckFromTheFollowCamera) {
     };
     const Case cases[] = {
         {"sky at the top", {640, 40}, [](Pixel p) { return p.b > 170 && p.b > p.r + 40; }},
-        {"the grey road under the camera",
-         {640, 650},
-         [](Pixel p) { return std::abs(p.r - p.b) < 30 && p.r < 120; }},
+        {"the grey road beside the camera",
+         {400, 650},
+         [](Pixel p) { return std::abs(p.r - p.b) < 30 && p.r < 120 && p.r > 50; }},
+        {"the yellow centre line",
+         {622, 650},
+         [](Pixel p) { return p.r > 200 && p.g > 160 && p.b < 100; }},
         {"grass right of the road",
          {1250, 300},
          [](Pixel p) { return p.g > p.r + 20 && p.g > p.b; }},
-        {"the red truck ahead",
-         {640, 340},
-         [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; }},
+        {"the red cab ahead", {640, 300}, [](Pixel p) { return p.r > p.g + 60 && p.r > p.b + 60; }},
         {"a dark tyre at its rear left",
-         {606, 388},
+         {592, 400},
          [](Pixel p) { return p.r < 60 && p.g < 60 && p.b < 60; }},
+        {"its shadow behind it, darker than the road",
+         {640, 425},
+         [](Pixel p) { return p.r < 62 && std::abs(p.r - p.b) < 20; }},
     };
     for (const Case& c : cases) {
         const Pixel p = pixelAt(*image, c.at);
@@ -225,6 +232,90 @@ TEST(PlayerScreenshotTest, GameScreensDrawEveryLabel) {
         }
         EXPECT_GT(labels, 3);
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+/// Runs the player under a virtual display with its config folder in `config`;
+/// the exit code, or nullopt where no window can be had.
+std::optional<int> runWindowed(const std::filesystem::path& config, const std::string& script,
+                               std::string& output, const std::string& scene = "sandbox") {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return std::nullopt;
+    std::ofstream(config / "run.hrs") << script;
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + config.string() +
+                                "' xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                                std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene +
+                                " --windowed 1280x720 --data-dir '" + config.string() +
+                                "' --script '" + (config / "run.hrs").string() + "' > '" +
+                                (config / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(config / "out.txt");
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == kNoDisplay || output.find("cannot open a window") != std::string::npos)
+        return std::nullopt;
+    return code;
+}
+
+// The player picks the touch controls in game: the settings file keeps that, and
+// the next start comes up with the on-screen pedals shown. A settings file that
+// cannot be read is kept beside the new one.
+TEST(PlayerSettingsTest, TheControlModePickedInGameIsKeptForTheNextStart) {
+    const std::filesystem::path config = std::filesystem::temp_directory_path() /
+                                         ("hr_player_settings_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config / "haulroad");
+    std::ofstream(config / "haulroad" / "settings.json") << "{ not json";
+    std::string output;
+    const auto first = runWindowed(config,
+                                   "frames 2\nexpect active DrivingControls/Gas == false\n"
+                                   "click DrivingControls/UseTouch\nframes 3\n",
+                                   output);
+    if (!first) {
+        std::filesystem::remove_all(config);
+        GTEST_SKIP() << "no window could be opened on the virtual display";
+    }
+    EXPECT_EQ(*first, 0) << output;
+    std::ifstream saved(config / "haulroad" / "settings.json");
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"mobile\""), std::string::npos) << text;
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(config / "haulroad"))
+        aside += entry.path().filename().string().starts_with("settings.json.bad-") ? 1 : 0;
+    EXPECT_EQ(aside, 1);
+
+    const auto second =
+        runWindowed(config, "frames 3\nexpect active DrivingControls/Gas == true\n", output);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, 0) << output;
+    std::filesystem::remove_all(config);
+}
+
+// The window loses focus in a level (the event goes through the window's own
+// queue): the HUD's pause dialog opens and time all but stops; Esc closes it.
+TEST(PlayerWindowTest, LosingFocusInALevelOpensThePauseDialog) {
+    const std::filesystem::path config =
+        std::filesystem::temp_directory_path() / ("hr_player_focus_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config);
+    std::string output;
+    const auto code =
+        runWindowed(config,
+                    "frames 1\ntap PlayUI.StartMisssion\ntap PlayUI.ModleSelctionBtn\n"
+                    "frames 2\nexpect timescale == 1\n"
+                    "window focus-lost\nframes 2\n"
+                    "expect timescale ~= 0.0001\n"
+                    "expect active HUD/PausePanel == true\n"
+                    "window escape\nframes 2\n"
+                    "expect timescale == 1\n"
+                    "expect active HUD/PausePanel == false\n",
+                    output, "GamePlay");
+    std::filesystem::remove_all(config);
+    if (!code) GTEST_SKIP() << "no window could be opened on the virtual display";
+    EXPECT_EQ(*code, 0) << output;
 }
 
 }  // namespace

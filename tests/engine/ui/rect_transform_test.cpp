@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -119,6 +120,53 @@ TEST(UiRectTransformTest, TheLayoutParentIsTheNearestUiAncestorOrTheWholeCanvas)
     EXPECT_TRUE(looseRect.contains({689.9f, 409.9f}));
     EXPECT_FALSE(looseRect.contains({690, 350}));
     EXPECT_FALSE(looseRect.contains({640, 410}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The canvas widens or heightens with the screen, so anchors hold on every shape: a
+// control pinned to a corner stays in it, one in the middle stays there, and nothing
+// is stretched. Pixels per unit are the same in both directions.
+TEST(UiRectTransformTest, TheCanvasTakesTheScreensShapeAndAnchorsHoldOnIt) {
+    struct Case {
+        float width, height;
+    };
+    const Case screens[] = {{800, 600}, {1280, 720}, {1920, 1080}, {2560, 1080}, {1280, 800}};
+    for (const Case& s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        Runtime rt;
+        rt.settings().setScreenSize(s.width, s.height);
+        GameObject& canvas = rt.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        GameObject& gas = rt.createObject("Gas", &canvas.transform());
+        place(gas, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {120, 160});
+        GameObject& title = rt.createObject("Title", &canvas.transform());
+        place(title, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 10}, {400, 60});
+
+        const Rect whole = canvasRectOf(canvas);
+        EXPECT_NEAR(whole.width / whole.height, s.width / s.height, 1e-4f);
+        // Halfway between matching the width and the height: the geometric mean.
+        const float scale = std::sqrt((s.width / 1280.0f) * (s.height / 720.0f));
+        EXPECT_NEAR(whole.width, s.width / scale, 1e-2f);
+        const Rect g = gas.getComponent<RectTransform>()->rectOnCanvas();
+        EXPECT_NEAR(g.x + g.width, whole.width - 20.0f, 1e-3f);
+        EXPECT_NEAR(g.y + g.height, whole.height - 20.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(g.width, 120.0f);
+        const Rect t = title.getComponent<RectTransform>()->rectOnCanvas();
+        EXPECT_NEAR(t.x + t.width * 0.5f, whole.width * 0.5f, 1e-3f);
+    }
+}
+
+TEST(UiRectTransformTest, APortraitScreenKeepsTheLandscapeCanvas) {
+    Runtime rt;
+    rt.settings().setScreenSize(720, 1280);
+    GameObject& canvas = rt.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    EXPECT_EQ(canvasRectOf(canvas), (Rect{0, 0, 1280, 720}));
 }
 
 }  // namespace
