@@ -17,6 +17,7 @@ namespace {
 constexpr engine::Vec4 kRoadColour{0.22f, 0.23f, 0.25f, 1.0f};
 constexpr engine::Vec4 kPlankColour{0.55f, 0.38f, 0.22f, 1.0f};
 constexpr engine::Vec4 kApronColour{0.35f, 0.36f, 0.38f, 1.0f};
+constexpr engine::Vec4 kPaintColour{0.93f, 0.93f, 0.90f, 1.0f};
 /// The garage's apron: where trucks stand before the road begins, behind its start.
 constexpr float kApronLength = 30.0f;
 constexpr float kApronWidth = 24.0f;
@@ -57,6 +58,18 @@ void LevelRoad::build() {
                 piece.kind == PieceKind::Plank ? kPlankColour : kRoadColour, file->surface, mesh);
         ++builtPieces_;
     }
+    addMarkings(buildRoadMarkings(Route(*file)));
+}
+
+void LevelRoad::addMarkings(const RoadMesh& mesh) {
+    engine::GameObject& paint =
+        runtime().createObject("Markings", &gameObject().transform(), &gameObject().scene());
+    paint.transform().setLocalPosition(mesh.origin);
+    auto* shape = paint.addComponent<engine::ShapeRenderer>();
+    shape->shape = engine::ShapeKind::Mesh;
+    shape->color = kPaintColour;
+    shape->vertices = mesh.vertices;
+    shape->triangles = mesh.triangles;
 }
 
 void LevelRoad::addDeck(const std::string& name, engine::Vec4 colour, const std::string& surface,

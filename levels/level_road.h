@@ -29,6 +29,7 @@ class LevelRoad final : public engine::Behaviour {
 
 private:
     void build();
+    void addMarkings(const RoadMesh& mesh);
     void addDeck(const std::string& name, engine::Vec4 colour, const std::string& surface,
                  RoadMesh& mesh);
 

@@ -49,7 +49,48 @@ RoadMesh meshOf(const std::vector<RouteSample>& samples, std::size_t first, std:
     return mesh;
 }
 
+constexpr float kPaintLift = 0.02f;  ///< metres above the surface
+constexpr float kEdgeLineWidth = 0.25f;
+constexpr float kEdgeLineInset = 0.45f;  ///< from the road's edge to the line's middle
+constexpr float kDashLength = 3.0f;
+constexpr float kDashPeriod = 9.0f;  ///< a dash, then a gap, every this many metres
+constexpr float kDashWidth = 0.2f;
+constexpr float kTwoLaneWidth = 6.0f;  ///< narrower roads (planks) have no centre line
+
+/// A painted strip between two samples, `across` metres right of the centre line.
+void addStrip(RoadMesh& mesh, const RouteSample& a, const RouteSample& b, float across,
+              float width) {
+    const int first = static_cast<int>(mesh.vertices.size());
+    for (const RouteSample* s : {&a, &b}) {
+        const engine::Vec3 right = Route::rightOf(s->headingDegrees);
+        const float tilt = std::sin(s->bankDegrees * kDegrees);
+        for (float side : {across - 0.5f * width, across + 0.5f * width}) {
+            const engine::Vec3 p =
+                s->position + right * side + engine::Vec3(0, kPaintLift - side * tilt, 0);
+            mesh.vertices.push_back(p - mesh.origin);
+        }
+    }
+    addQuad(mesh, first + 0, first + 2, first + 3, first + 1);
+}
+
 }  // namespace
+
+RoadMesh buildRoadMarkings(const Route& route) {
+    const auto& samples = route.samples();
+    RoadMesh mesh;
+    mesh.origin = samples.front().position;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const RouteSample& a = samples[i - 1];
+        const RouteSample& b = samples[i];
+        if (!b.onRoad || a.piece != b.piece) continue;
+        const float edge = 0.5f * b.width - kEdgeLineInset;
+        addStrip(mesh, a, b, -edge, kEdgeLineWidth);
+        addStrip(mesh, a, b, edge, kEdgeLineWidth);
+        if (b.width >= kTwoLaneWidth && std::fmod(a.distance, kDashPeriod) < kDashLength)
+            addStrip(mesh, a, b, 0.0f, kDashWidth);
+    }
+    return mesh;
+}
 
 std::vector<RoadMesh> buildRoadMeshes(const Route& route) {
     const auto& samples = route.samples();

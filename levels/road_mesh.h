@@ -22,4 +22,9 @@ inline constexpr float kRoadDeckDepth = 1.2f;
 
 std::vector<RoadMesh> buildRoadMeshes(const Route& route);
 
+/// Painted lines as one mesh a couple of centimetres above the surface: edge lines
+/// along every deck and a dashed centre line where the road is wide enough for two
+/// lanes. Relative to the route's start.
+RoadMesh buildRoadMarkings(const Route& route);
+
 }  // namespace levels

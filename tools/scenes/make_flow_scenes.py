@@ -15,6 +15,7 @@ script and the scenes it writes:
 
 import json
 import math
+import random
 import sys
 from pathlib import Path
 
@@ -336,7 +337,7 @@ def world():
     objs = [
         obj("Lighting", components=[{"type": "SceneLighting", "ambientColor": [0.42, 0.44, 0.5, 1],
                                      "fog": True, "fogColor": [0.62, 0.74, 0.86, 1],
-                                     "fogStart": 80, "fogEnd": 600}]),
+                                     "fogStart": 250, "fogEnd": 1500}]),
         obj("Sun", components=[{"type": "DirectionalLight", "color": [1, 0.96, 0.88, 1],
                                 "intensity": 0.9}], transform={"rotation": [45, 30, 0]}),
         obj("CarsCam", components=[{"type": "Camera", "fieldOfView": 50, "depth": 1}],
@@ -367,6 +368,35 @@ def world():
                         active=False))
     for i in range(TRUCKS):
         objs += truck(i)
+    return objs + scenery()
+
+
+VALLEY_Y = -430  # below the lowest route
+VALLEY_COLOUR = [0.36, 0.42, 0.28, 1]
+ROCK_COLOURS = [[0.55, 0.45, 0.36, 1], [0.48, 0.40, 0.34, 1], [0.62, 0.52, 0.40, 1]]
+
+
+def scenery():
+    """The world far below the routes: a valley floor and rock pillars rising from it,
+    never under a road. Looks only: a truck that falls meets the catch plane first."""
+    samples = [(s[1], s[3]) for n in range(LEVELS)
+               for s in level_content.Route(level_content.load_level(n)).samples[::8]]
+    objs = [obj("Scenery"),
+            obj("ValleyFloor", "Scenery", [{"type": "ShapeRenderer", "shape": 0,
+                                            "color": VALLEY_COLOUR, "size": [9000, 2, 6000]}],
+                transform={"position": [3200, VALLEY_Y, -100]})]
+    rng = random.Random(7)  # the same pillars on every run of this script
+    for k in range(140):
+        x, z = rng.uniform(1700, 5400), rng.uniform(-1400, 1000)
+        width = rng.uniform(30, 70)
+        if min(math.hypot(x - px, z - pz) for px, pz in samples) < width + 25:
+            continue
+        height = rng.uniform(150, 380)
+        objs.append(obj(f"Rock{k}", "Scenery", [
+            {"type": "ShapeRenderer", "shape": 0, "color": ROCK_COLOURS[k % 3],
+             "size": [round(width, 1), round(height, 1), round(width * 0.8, 1)]}],
+            transform={"position": [round(x, 1), round(VALLEY_Y + height / 2, 1), round(z, 1)],
+                       "rotation": [0, round(rng.uniform(0, 90), 1), 0]}))
     return objs
 
 
