@@ -146,7 +146,12 @@ GameObject& Runtime::createObject(std::string name, Transform* parent, Scene* sc
     }
     scene->objects_.push_back(std::make_unique<GameObject>(*this, *scene, std::move(name)));
     GameObject& object = *scene->objects_.back();
-    if (parent) object.transform().setParent(parent, false);
+    object.creationSerial_ = scene->createdObjects_++;
+    if (parent) {
+        object.transform().setParent(parent, false);
+    } else {
+        scene->syncRoot(object);
+    }
     return object;
 }
 

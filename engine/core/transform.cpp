@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -89,6 +90,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    gameObject().scene().syncRoot(gameObject());
     if (worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
