@@ -20,7 +20,9 @@ GameObject::~GameObject() {
     for (Transform* child : transform_->children_) child->parent_ = nullptr;
     transform_->children_.clear();
     for (auto it = components_.rbegin(); it != components_.rend(); ++it) runtime_.forget(**it);
-    components_.clear();
+    // Newest first and the Transform last, so a component going away can still use
+    // its object's placement.
+    while (!components_.empty()) components_.pop_back();
     runtime_.registry().remove(*this);
 }
 

@@ -197,8 +197,10 @@ void Runtime::adopt(Component& component) {
     registry_.add(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
-    b->listIndex_ = behaviours_.size();
-    behaviours_.push_back(b);
+    if (b->frameHooks_) {
+        b->listIndex_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
     pendingAwake_.push_back(b->id());
 }
 
