@@ -345,6 +345,8 @@ void PhysicsWorld::addCollider(Collider& c) {
         col.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         state_->world.addCollisionObject(col.object.get(), detail::kStaticGroup,
                                          detail::kStaticMask);
+        ++state_->staticsSinceRebuild;
+        state_->stepsSinceStaticAdded = 0;
     }
 }
 
@@ -436,6 +438,17 @@ void followPose(detail::DynamicsWorld& world, ColliderState& c) {
     world.moved(c.object.get());
 }
 
+/// Static colliders join the broadphase's tree of fixed objects one at a time, as
+/// they come; once a load's worth of them has settled there, the trees are rebuilt
+/// balanced, so ray casts and the bodies' pair search stay short among thousands.
+void rebuildBroadphaseAfterALoad(detail::WorldState& w) {
+    constexpr std::size_t kLoadWorth = 64;
+    constexpr int kSettleSteps = 3;
+    if (w.staticsSinceRebuild < kLoadWorth || ++w.stepsSinceStaticAdded < kSettleSteps) return;
+    w.broadphase.optimize();
+    w.staticsSinceRebuild = 0;
+}
+
 /// The standalone colliders whose objects moved since the last step take their poses.
 void followMoves(detail::WorldState& w) {
     for (ColliderState* c : w.moved) {
@@ -450,6 +463,7 @@ void followMoves(detail::WorldState& w) {
 void PhysicsWorld::step(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
     detail::WorldState& w = *state_;
+    rebuildBroadphaseAfterALoad(w);
     for (auto& b : w.bodies) {
         pullPose(*b);
         applyDamping(*b, seconds);

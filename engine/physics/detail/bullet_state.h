@@ -121,6 +121,10 @@ struct WorldState final : TransformWatcher {
     std::vector<PhysicsStepListener*> listeners;
     PhysicsMaterials materials;
     std::uint64_t nextSerial = 1;
+    // Static colliders added since the broadphase last rebuilt its trees, and the
+    // steps since the last was added (it joins the tree of fixed objects after two).
+    std::size_t staticsSinceRebuild = 0;
+    int stepsSinceStaticAdded = 0;
     std::vector<TriggerPair> touching;  // sorted
     std::vector<TriggerEvent> events;
 };
