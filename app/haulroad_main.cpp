@@ -6,10 +6,12 @@
 
 #include "ads/ad_components.h"
 #include "app/ad_placeholders.h"
+#include "app/crosspromo_script.h"
 #include "app/desktop_game.h"
 #include "engine/headless/headless_app.h"
 #include "engine/platform/data_paths.h"
 #include "engine/render/desktop_app.h"
+#include "flow/flow_components.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
     app.add_option("--passphrase-file", options.host.passphraseFile,
                    "File whose first line replaces the build's cipher passphrase")
         ->check(CLI::ExistingFile);
+    std::string iconServer;
+    app.add_option("--icon-server", iconServer,
+                   "Address of the cross-promotion picture server (ends in /) for this run");
     app.add_flag("--realtime", options.realtime,
                  "Headless: pace frames to the wall clock instead of simulating them");
     std::string windowed;
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
     if (!network.empty()) options.host.network = engine::parseNetworkReachability(network);
     if (!platform.empty()) options.host.platform = engine::parsePlatformKind(platform);
     if (!script.empty()) options.script = script;
+    if (!iconServer.empty()) options.host.iconServerUrl = iconServer;
     if (!windowed.empty() && std::sscanf(windowed.c_str(), "%dx%d", &desktop.window.width,
                                          &desktop.window.height) != 2) {
         std::cerr << "haulroad: --windowed wants WxH, for example 1280x720\n";
@@ -77,7 +83,9 @@ int main(int argc, char** argv) {
         setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
         registerAdComponents();
         registerStartupComponents();
+        registerFlowComponents();
         installSimulatedAdNetwork(host.runtime());
+        addCrossPromoScriptCommand(host.scriptExtensions());
     };
     if (!headless) {
         desktop.host = options.host;

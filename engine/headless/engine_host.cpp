@@ -60,11 +60,14 @@ EngineHost::EngineHost(HostOptions options)
     runtime_->provide<Reachability>(&reachability_);
     runtime_->provide<AppInfo>(&appInfo_);
     runtime_->provide<PlatformFiles>(files_.get());
+    runtime_->provide<SpriteLibrary>(&sprites_);
     reachability_.setOverride(options_.network);
     runtime_->hooks().pollPlatform = [web = web_.get()] { web->poll(); };
     physics_ = std::make_unique<PhysicsWorld>();
     physics_->install(*runtime_);
     runtime_->provide<Input>(&input_);
+    runtime_->provide<Links>(&links_);
+    runtime_->provide<Application>(&application_);
     runtime_->hooks().pollInput = [input = &input_] { input->beginFrame(); };
 }
 
@@ -98,6 +101,7 @@ bool EngineHost::prepare(const GameSetup& setup) {
     }
     appInfo_ = std::move(*info);
     appInfo_.platform = options_.platform.value_or(PlatformKind::Linux);
+    if (options_.iconServerUrl) appInfo_.iconServerUrl = *options_.iconServerUrl;
     if (!options_.passphraseFile.empty()) {
         std::optional<std::string> passphrase = readPassphrase(options_.passphraseFile, error);
         if (!passphrase) {

@@ -10,13 +10,17 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/headless/script_extensions.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_info.h"
+#include "engine/platform/application.h"
 #include "engine/platform/input.h"
+#include "engine/platform/links.h"
 #include "engine/platform/platform_files.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/store.h"
 #include "engine/platform/web.h"
+#include "engine/visual/sprite_library.h"
 
 namespace engine {
 
@@ -30,6 +34,8 @@ struct HostOptions {
     int guiPasses = 1;
     std::optional<NetworkReachability> network;  ///< forced reachability, else the interfaces'
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
+    /// Replaces the build's cross-promotion server address for this run.
+    std::optional<std::string> iconServerUrl;
 };
 
 /// The content folder this build was made from.
@@ -56,6 +62,12 @@ public:
     PlatformFiles& files() { return *files_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
+    Links& links() { return links_; }
+    SpriteLibrary& sprites() { return sprites_; }
+    /// Whether game code asked the application to end.
+    Application& application() { return application_; }
+    /// Commands and print topics the game adds to scripts (registered in its setup).
+    ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
 
 private:
@@ -68,6 +80,10 @@ private:
     std::unique_ptr<PlatformFiles> files_;
     std::unique_ptr<PhysicsWorld> physics_;  // outlives the runtime's objects (see ~EngineHost)
     Input input_;
+    Links links_;
+    SpriteLibrary sprites_;
+    Application application_;
+    ScriptExtensions scriptExtensions_;
 };
 
 }  // namespace engine

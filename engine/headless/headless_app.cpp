@@ -47,7 +47,8 @@ int runHeadless(const HeadlessOptions& options, const EngineHost::GameSetup& set
     if (host.loadStartScene(options.startScene)) {
         ScriptRunner runner(host.runtime(), host.store(), out, options.frameSeconds,
                             options.realtime ? ScriptRunner::FrameClock::Realtime
-                                             : ScriptRunner::FrameClock::Simulated);
+                                             : ScriptRunner::FrameClock::Simulated,
+                            &host.scriptExtensions());
         result = runner.runFile(demo ? demoScriptPath(options.host) : options.script->string());
     }
     if (demo) {

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/input.h"
+#include "engine/platform/links.h"
 #include "engine/platform/store.h"
 #include "engine/serialize/field_access.h"
 #include "engine/ui/button.h"
@@ -42,13 +43,47 @@ double asNumber(const json& v) {
 
 }  // namespace
 
+class ScriptRunner::Call final : public ScriptCall {
+public:
+    Call(ScriptRunner& runner, const std::vector<ScriptToken>& words)
+        : runner_(runner), words_(words) {}
+
+    const std::vector<ScriptToken>& words() const override { return words_; }
+    Runtime& runtime() override { return runner_.runtime_; }
+    void printLine(const std::string& text) override {
+        runner_.out_ << runner_.label_ << ":" << runner_.lineNumber_ << ": " << text << "\n";
+    }
+    [[noreturn]] void fail(const std::string& message) override { runner_.fail(message); }
+    void expectFailed(const std::string& message) override {
+        runner_.anyExpectFailed_ = true;
+        runner_.out_ << runner_.label_ << ":" << runner_.lineNumber_
+                     << ": expect failed: " << message << "\n";
+    }
+    double number(std::size_t index) override {
+        if (index >= words_.size()) runner_.fail("'" + words_[0].text + "' is missing a word");
+        return runner_.number(words_[index]);
+    }
+    GameObject& objectAt(const std::string& path) override { return runner_.objectAt(path); }
+    void stepFrame() override { runner_.stepFrame(); }
+
+private:
+    ScriptRunner& runner_;
+    const std::vector<ScriptToken>& words_;
+};
+
 ScriptRunner::ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds,
-                           FrameClock clock)
-    : runtime_(runtime), store_(store), out_(out), frameSeconds_(frameSeconds), clock_(clock) {}
+                           FrameClock clock, const ScriptExtensions* extensions)
+    : runtime_(runtime),
+      store_(store),
+      out_(out),
+      frameSeconds_(frameSeconds),
+      clock_(clock),
+      extensions_(extensions) {}
 
 void ScriptRunner::stepFrame() {
     if (clock_ == FrameClock::Simulated) {
         runtime_.step(frameSeconds_);
+        checkQuit();
         return;
     }
     // A frame lasts at least its planned length and is given the time it really
@@ -59,6 +94,7 @@ void ScriptRunner::stepFrame() {
     const Clock::time_point now = Clock::now();
     runtime_.step(std::chrono::duration<double>(now - lastFrame_).count());
     lastFrame_ = now;
+    checkQuit();
 }
 
 ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
@@ -87,9 +123,12 @@ ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view
             const auto words = tokenizeScriptLine(line, error);
             if (!words) fail(error);
             if (!words->empty()) runLine(*words);
+            checkQuit();
         }
     } catch (const Failure&) {
         return ScriptError;
+    } catch (const Quit&) {
+        // The game ended itself; the run keeps what its expectations said so far.
     }
     return anyExpectFailed_ ? ExpectFailed : Passed;
 }
@@ -118,8 +157,28 @@ void ScriptRunner::runLine(const std::vector<ScriptToken>& words) {
         print(words);
     else if (command == "expect")
         expect(words);
+    else if (command == "call")
+        callOperation(words);
+    else if (command == "tap")
+        tap(words);
+    else if (command == "place")
+        place(words);
+    else if (const auto* handler = extensions_ ? extensions_->command(command) : nullptr)
+        runExtension(*handler, words);
     else
         fail("unknown command '" + command + "'");
+}
+
+void ScriptRunner::runExtension(const ScriptExtensions::Handler& handler,
+                                const std::vector<ScriptToken>& words) {
+    Call call(*this, words);
+    try {
+        handler(call);
+    } catch (const Failure&) {
+        throw;
+    } catch (const std::exception& e) {
+        fail("'" + words[0].text + "' failed: " + e.what());
+    }
 }
 
 // ---- commands ---------------------------------------------------------------------------
@@ -234,10 +293,26 @@ void ScriptRunner::writeStore(const std::vector<ScriptToken>& words) {
 
 void ScriptRunner::print(const std::vector<ScriptToken>& words) {
     need(words, 2, "print QUERY");
+    if (const auto* topic = extensions_ ? extensions_->printTopic(words[1].text) : nullptr;
+        topic && !words[1].quoted) {
+        runExtension(*topic, words);
+        return;
+    }
+    if (words[1].text == "links" && !words[1].quoted && words.size() == 2) {
+        printLinks();
+        return;
+    }
     std::size_t next = 0;
     const json value = query(words, 1, next);
     if (next != words.size()) fail("unexpected words after the query");
     out_ << label_ << ":" << lineNumber_ << ": " << show(value) << "\n";
+}
+
+void ScriptRunner::printLinks() {
+    Links* links = runtime_.service<Links>();
+    if (!links) fail("this run has no link opener");
+    for (const std::string& address : links->takeNew())
+        out_ << label_ << ":" << lineNumber_ << ": link " << address << "\n";
 }
 
 void ScriptRunner::expect(const std::vector<ScriptToken>& words) {
@@ -295,10 +370,10 @@ json ScriptRunner::query(const std::vector<ScriptToken>& words, std::size_t firs
     if (what == "active") {
         const std::string& path = argument(1);
         next = first + 2;
-        Scene* scene = runtime_.scenes().activeScene();
-        GameObject* object = scene ? scene->findByPath(path) : nullptr;
+        GameObject* object = findObject(path);
         return object != nullptr && object->activeInHierarchy();
     }
+    if (what == "interactable") return interactableQuery(words, first, next);
     next = first + 1;
     if (what == "scene") {
         Scene* scene = runtime_.scenes().activeScene();
@@ -310,8 +385,7 @@ json ScriptRunner::query(const std::vector<ScriptToken>& words, std::size_t firs
 }
 
 GameObject& ScriptRunner::objectAt(const std::string& path) {
-    Scene* scene = runtime_.scenes().activeScene();
-    GameObject* object = scene ? scene->findByPath(path) : nullptr;
+    GameObject* object = findObject(path);
     if (!object) fail("no object at path '" + path + "'");
     return *object;
 }

@@ -14,12 +14,29 @@
 //   axis NAME VALUE               holds an input axis ("Vertical", "Horizontal") at VALUE
 //   key NAME down|up              presses or lets go of a key ("Space", "LeftShift", "A".."Z")
 //   print QUERY
+//   print links                   the links opened since the last `print links`, one
+//                                 "link ADDRESS" line each
 //   expect QUERY OP VALUE         OP: == != < > ~= (numbers within 1e-3)
 //   expect log "TEXT"             a log line equal to TEXT was written since the script began
+//   call TYPE.OPERATION [ARG]     runs the operation on the first enabled TYPE of a shown
+//                                 object, as a control bound to it would
+//   tap TYPE.OPERATION [ARG]      presses and releases the shown button bound to it; an
+//                                 expect failure when that button is not interactable
+//   place PATH at PATH2 [DX DY DZ]
+//                                 moves the object (and its body, at rest) to PATH2's world
+//                                 position plus the offset
 //
 // QUERY: field PATH Component.field | store int KEY | store string KEY | active PATH |
-//        scene | timescale | volume
-// PATH: object names from the scene root joined by "/".
+//        interactable TYPE.OPERATION [ARG] | scene | timescale | volume
+// PATH: object names from the scene root joined by "/"; or @TYPE, the first shown object
+//       with an enabled component of that type; or tag:TAG, the first shown object with
+//       that tag.
+//
+// When the game asks the application to end, the run ends after that line or frame
+// with the result so far.
+//
+// The game may add commands and print topics (ScriptExtensions); they are looked up
+// when a word is not one of the runner's own.
 //
 // The result is 0 when every expect held, 1 when one failed (each failure names its
 // line and both values) and 2 for a script error, which also ends the run.
@@ -32,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/script_extensions.h"
 #include "engine/headless/script_tokens.h"
 
 namespace engine {
@@ -48,7 +66,8 @@ public:
     enum class FrameClock { Simulated, Realtime };
 
     ScriptRunner(Runtime& runtime, Store& store, std::ostream& out, double frameSeconds,
-                 FrameClock clock = FrameClock::Simulated);
+                 FrameClock clock = FrameClock::Simulated,
+                 const ScriptExtensions* extensions = nullptr);
 
     /// Runs every line of `script`; `label` names it in messages.
     Result run(std::string_view script, std::string_view label);
@@ -56,6 +75,8 @@ public:
 
 private:
     struct Failure {};  // thrown for a script error; the message is already printed
+    struct Quit {};     // thrown when the game asked the application to end
+    class Call;         // what a game-registered command sees of this runner
 
     void stepFrame();
     void runLine(const std::vector<ScriptToken>& words);
@@ -69,12 +90,26 @@ private:
     void setAxis(const std::vector<ScriptToken>& words);
     void setKey(const std::vector<ScriptToken>& words);
     void print(const std::vector<ScriptToken>& words);
+    void printLinks();
     void expect(const std::vector<ScriptToken>& words);
+    void runExtension(const ScriptExtensions::Handler& handler,
+                      const std::vector<ScriptToken>& words);
 
     /// Evaluates a query starting at words[first]; returns the value and the index after it.
     nlohmann::json query(const std::vector<ScriptToken>& words, std::size_t first,
                          std::size_t& next);
     GameObject& objectAt(const std::string& path);
+
+    // Controls addressed by what they do, and objects by type or tag (script_controls.cpp).
+    void callOperation(const std::vector<ScriptToken>& words);
+    void tap(const std::vector<ScriptToken>& words);
+    void place(const std::vector<ScriptToken>& words);
+    nlohmann::json interactableQuery(const std::vector<ScriptToken>& words, std::size_t first,
+                                     std::size_t& next);
+    /// The object a script path names (a path, @TYPE or tag:TAG), or nullptr.
+    GameObject* findObject(const std::string& path) const;
+    /// Ends the run (Quit) once the game has asked the application to end.
+    void checkQuit();
     [[noreturn]] void fail(const std::string& message);
     void need(const std::vector<ScriptToken>& words, std::size_t count, const char* usage);
     double number(const ScriptToken& word);
@@ -84,6 +119,7 @@ private:
     std::ostream& out_;
     double frameSeconds_;
     FrameClock clock_;
+    const ScriptExtensions* extensions_;
     std::chrono::steady_clock::time_point lastFrame_;
     std::string label_;
     std::size_t lineNumber_ = 0;

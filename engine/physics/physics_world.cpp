@@ -281,10 +281,12 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     rb.velocity_ = fromBt(st->body->getLinearVelocity());
     rb.angularVelocity_ = fromBt(st->body->getAngularVelocity());
     state_->world.removeRigidBody(st->body.get());
+    // The body is gone before its parts are taken off it: a part removed from a body
+    // still in use puts that body back into the world with its new mass.
+    rb.state_ = nullptr;
     // Its colliders wait for the body to come back.
     const std::vector<ColliderState*> parts = st->parts;
     for (ColliderState* part : parts) removeCollider(*part->owner);
-    rb.state_ = nullptr;
     std::erase_if(state_->bodies,
                   [st](const std::unique_ptr<BodyState>& b) { return b.get() == st; });
 }

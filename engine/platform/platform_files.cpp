@@ -1,5 +1,6 @@
 #include "engine/platform/platform_files.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,45 @@ std::optional<std::string> PlatformFiles::readText(const std::filesystem::path& 
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return text.str();
+}
+
+std::optional<std::vector<std::uint8_t>> PlatformFiles::readBytes(
+    const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+bool PlatformFiles::replaceFile(const std::filesystem::path& file,
+                                std::span<const std::uint8_t> bytes, std::string& error) {
+    // The temporary name never ends like the file itself, so a leftover is never taken
+    // for the real one.
+    std::filesystem::path temporary = file;
+    temporary += ".part-" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        error =
+            "cannot rename " + temporary.string() + " to " + file.string() + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 // The folders the game reads from and writes to: the streaming assets shipped
 // with the game, the packaged text resources and the player's persistent data.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,13 @@ public:
     std::vector<std::filesystem::path> listFiles(const std::filesystem::path& folder) const;
     /// A whole file as text, or nullopt when it cannot be read.
     static std::optional<std::string> readText(const std::filesystem::path& file);
+    /// A whole file as bytes, or nullopt when it cannot be read.
+    static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& file);
+    /// Writes `bytes` to a temporary file beside `file`, then renames it over `file`: a
+    /// crash or a full disk leaves the old file or none, never a cut one. False with
+    /// `error` set when it could not be written (the temporary file is removed).
+    static bool replaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                            std::string& error);
 
 private:
     std::filesystem::path streamingAssets_;

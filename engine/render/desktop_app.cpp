@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/headless/script_runner.h"
 #include "engine/platform/input.h"
+#include "engine/platform/links.h"
 #include "engine/render/body_pose_blend.h"
 #include "engine/render/canvas_viewport.h"
 #include "engine/render/desktop_audio.h"
@@ -21,6 +22,7 @@
 #include "engine/render/ui_painter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/visual/sprite_library.h"
 
 namespace engine {
 
@@ -105,6 +107,8 @@ public:
     /// picture at the render point. Hooks set by others keep running after ours.
     void attach() {
         if (options_.overlay.press) input_.setPressFilter(options_.overlay.press);
+        // In a window a link really opens; headless runs only record it.
+        host_.links().setOpener([](const std::string& address) { openWithSystemOpener(address); });
         FrameHooks& hooks = host_.runtime().hooks();
         hooks.pollInput = [this, next = hooks.pollInput] {
             pumpEvents();
@@ -140,8 +144,10 @@ public:
 
     /// A script first, then real frames until the screenshot frame if it is still ahead.
     int runScript(const std::filesystem::path& script) {
-        ScriptRunner runner(host_.runtime(), host_.store(), out_, options_.frameSeconds);
+        ScriptRunner runner(host_.runtime(), host_.store(), out_, options_.frameSeconds,
+                            ScriptRunner::FrameClock::Simulated, &host_.scriptExtensions());
         const int result = runner.runFile(script.string());
+        if (host_.application().quitRequested()) quit_ = true;
         while (!quit_ && options_.screenshot && !done()) step(options_.frameSeconds);
         return exitCode_ != 0 ? exitCode_ : result;
     }
@@ -157,6 +163,8 @@ private:
     void step(double realSeconds) {
         const auto start = Clock::now();
         host_.runtime().step(realSeconds);
+        // The game asked to end (its quit dialog): the window closes after this frame.
+        if (host_.application().quitRequested()) quit_ = true;
         stats_.frame += secondsSince(start);
         ++stats_.frames;
         pace(start);
@@ -202,14 +210,17 @@ private:
             SceneView view = options_.sceneView ? options_.sceneView(*scene) : SceneView{};
             poses_.setFraction(BodyPoseBlend::fractionOf(host_.runtime().time()));
             view.poses = &poses_;
+            view.sprites = &host_.sprites();
             scenes_.draw(*scene, width, height, view);
             window_.beginUi();
-            paintUi(*scene, viewport(), *ImGui::GetBackgroundDrawList(), window_.font());
+            paintUi(*scene, viewport(), *ImGui::GetBackgroundDrawList(), window_.font(),
+                    spritePictures());
             if (options_.overlay.paint) {
                 DrawListCanvas canvas(viewport(), *ImGui::GetBackgroundDrawList(), window_.font());
                 options_.overlay.paint(canvas);
             }
             window_.endUi();
+            scenes_.textures().dropUnused();
         }
         const std::uint64_t frame = host_.runtime().time().frameCount();
         if (options_.screenshot && frame == static_cast<std::uint64_t>(options_.frames))
@@ -220,6 +231,18 @@ private:
         }
         window_.present();
         stats_.render += secondsSince(start);
+    }
+
+    /// Sprites by name from the game's library, on the scene renderer's GPU textures.
+    SpritePictures spritePictures() {
+        return [this](std::string_view name) -> std::optional<SpritePicture> {
+            const std::shared_ptr<const Sprite> sprite = host_.sprites().sprite(name);
+            if (!sprite) return std::nullopt;
+            const Vec2 uvMin = sprite->uvMin(), uvMax = sprite->uvMax();
+            // Sprite rectangles count from the lower left, texture rows from the top.
+            return SpritePicture{scenes_.textures().textureFor(sprite->texture),
+                                 Vec2(uvMin.x, 1.0f - uvMax.y), Vec2(uvMax.x, 1.0f - uvMin.y)};
+        };
     }
 
     void saveScreenshot(const std::filesystem::path& path, bool exitAfter) {

@@ -20,7 +20,9 @@
 #include "engine/render/stand_in_shapes.h"
 #include "engine/visual/camera.h"
 #include "engine/visual/lighting.h"
+#include "engine/visual/mesh_filter.h"
 #include "engine/visual/shape_renderer.h"
+#include "engine/visual/sprite_library.h"
 #include "engine/visual/sprite_renderer.h"
 
 namespace engine {
@@ -34,12 +36,18 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
+uniform vec4 uUvRect;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vUV;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    // Pictures go on the unit square; uUvRect is the shown part from the lower left,
+    // and texture rows run from the top.
+    vec2 fromLowerLeft = uUvRect.xy + (aPosition.xy + 0.5) * uUvRect.zw;
+    vUV = vec2(fromLowerLeft.x, 1.0 - fromLowerLeft.y);
     vNormal = uNormal * aNormal;
     vColor = aColor;
     gl_Position = uViewProj * world;
@@ -50,6 +58,7 @@ constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vUV;
 uniform vec3 uEye;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -58,9 +67,12 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uUnlit;
 uniform vec4 uTint;
+uniform int uTextured;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor * uTint;
+    if (uTextured == 1) base *= texture(uTexture, vUV);
     vec3 lit = base.rgb;
     if (uUnlit == 0) {
         // Faces seen from behind (open quads, terrain undersides) light like their front.
@@ -159,6 +171,11 @@ Vec4 defaultColliderColor(const Collider& collider) {
                                         : Vec4(0.45f, 0.46f, 0.45f, 1.0f);
 }
 
+/// "Sprites/..." and "Unlit/..." materials ignore the scene's lights.
+bool isUnlitShader(const std::string& shader) {
+    return shader.starts_with("Sprites/") || shader.starts_with("Unlit/");
+}
+
 /// The lens a view without a Camera component is seen through.
 constexpr float kPlainFieldOfView = 60.0f;
 constexpr float kPlainNearClip = 0.3f;
@@ -197,6 +214,9 @@ SceneRenderer::SceneRenderer() {
     uFogRange_ = at("uFogRange");
     uUnlit_ = at("uUnlit");
     uTint_ = at("uTint");
+    uTextured_ = at("uTextured");
+    uTexture_ = at("uTexture");
+    uUvRect_ = at("uUvRect");
     // A unit square in the XY plane, turned towards the camera per sprite.
     const Vec3 n(0, 0, -1);
     const Vec4 white(1.0f);
@@ -371,6 +391,8 @@ void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeig
     glUniform3fv(uFogColor_, 1, glm::value_ptr(fogColor));
     glUniform2fv(uFogRange_, 1, glm::value_ptr(fogRange));
     glUniform4f(uTint_, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1i(uTexture_, 0);
+    bindPicture(nullptr, Vec2(0.0f), Vec2(1.0f));
 
     // Sprites share the camera's rotation, so they face it squarely.
     const Quat facing = eyeRotation;
@@ -405,25 +427,69 @@ void SceneRenderer::draw(const Scene& scene, int viewportWidth, int viewportHeig
         }
         for (SpriteRenderer* sprite : object->getComponents<SpriteRenderer>()) {
             if (!sprite->enabled()) continue;
-            const Vec3 s = t.lossyScale();
-            const glm::mat4 model =
-                shift * glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(facing) *
-                glm::scale(glm::mat4(1.0f), Vec3(sprite->size.x * s.x, sprite->size.y * s.y, 1));
-            glUniform1i(uUnlit_, 1);
-            glUniform4fv(uTint_, 1, glm::value_ptr(sprite->color));
-            glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
-            glBindVertexArray(sprite_.vao);
-            glDrawArrays(GL_TRIANGLES, 0, sprite_.vertexCount);
-            glUniform4f(uTint_, 1.0f, 1.0f, 1.0f, 1.0f);
-            lastTriangles_ += 2;
+            drawSprite(
+                *sprite, view,
+                shift * glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(facing),
+                t.lossyScale());
         }
+        const MeshFilter* filter = object->getComponent<MeshFilter>();
+        const MeshRenderer* meshRenderer = object->getComponent<MeshRenderer>();
+        if (filter && meshRenderer && meshRenderer->enabled() && filter->mesh == kQuadMesh)
+            drawTexturedQuad(*meshRenderer, view, shift * modelMatrix(t));
     }
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
     dropUnseenStandIns();
     dropUnseen();
+}
+
+void SceneRenderer::bindPicture(const std::shared_ptr<const Texture2D>& texture, Vec2 uvMin,
+                                Vec2 uvMax) {
+    const unsigned id = textures_.textureFor(texture);
+    glUniform1i(uTextured_, id ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glUniform4f(uUvRect_, uvMin.x, uvMin.y, uvMax.x - uvMin.x, uvMax.y - uvMin.y);
+}
+
+void SceneRenderer::drawUnitSquare(const glm::mat4& model, Vec4 tint, bool unlit) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniform1i(uUnlit_, unlit ? 1 : 0);
+    glUniform4fv(uTint_, 1, glm::value_ptr(tint));
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glBindVertexArray(sprite_.vao);
+    glDrawArrays(GL_TRIANGLES, 0, sprite_.vertexCount);
+    glUniform4f(uTint_, 1.0f, 1.0f, 1.0f, 1.0f);
+    bindPicture(nullptr, Vec2(0.0f), Vec2(1.0f));
+    lastTriangles_ += 2;
+}
+
+void SceneRenderer::drawSprite(const SpriteRenderer& sprite, const SceneView& view,
+                               const glm::mat4& placed, Vec3 scale) {
+    const std::shared_ptr<const Sprite> art =
+        view.sprites && !sprite.sprite.empty() ? view.sprites->sprite(sprite.sprite) : nullptr;
+    // A sprite's own size is its pixels over its pixels per unit, about its pivot.
+    Vec2 size = sprite.size;
+    Vec2 offset(0.0f);
+    if (art) {
+        size = art->worldSize();
+        offset = (Vec2(0.5f) - art->pivot) * size;
+        bindPicture(art->texture, art->uvMin(), art->uvMax());
+    }
+    const glm::mat4 model =
+        placed * glm::translate(glm::mat4(1.0f), Vec3(offset * Vec2(scale), 0.0f)) *
+        glm::scale(glm::mat4(1.0f), Vec3(size.x * scale.x, size.y * scale.y, 1.0f));
+    drawUnitSquare(model, sprite.color, true);
+}
+
+void SceneRenderer::drawTexturedQuad(const MeshRenderer& renderer, const SceneView& view,
+                                     const glm::mat4& model) {
+    const Material& material = renderer.material;
+    if (view.sprites && !material.mainTexture.empty())
+        bindPicture(view.sprites->texture(material.mainTexture), Vec2(0.0f), Vec2(1.0f));
+    drawUnitSquare(model, material.color, isUnlitShader(material.shader));
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/render/gpu_textures.h"
 
 namespace engine {
 
@@ -22,6 +23,10 @@ class Component;
 class GameObject;
 class Scene;
 class ShapeRenderer;
+class SpriteLibrary;
+class SpriteRenderer;
+class MeshRenderer;
+struct Sprite;
 
 /// What the game tells the renderer beyond the scene itself.
 struct SceneView {
@@ -36,6 +41,8 @@ struct SceneView {
     /// Colour of a collider drawn because its object has no ShapeRenderer; unset:
     /// bodies red, static ground grey.
     std::function<Vec4(const Collider&)> colliderColor;
+    /// Where sprites and textures are found by name; without it they draw as plain colour.
+    const SpriteLibrary* sprites = nullptr;
 };
 
 /// The camera's matrices for a viewport of `aspect` (width / height), in GL's
@@ -68,6 +75,10 @@ public:
     /// Triangles drawn in the last frame (for the stats line).
     std::size_t lastTriangleCount() const { return lastTriangles_; }
 
+    /// The GPU copies of the frame's textures, shared with the UI drawing; the player
+    /// drops the unused ones once the whole frame is drawn.
+    GpuTextures& textures() { return textures_; }
+
 private:
     struct GpuMesh {
         unsigned vao = 0;
@@ -94,15 +105,23 @@ private:
     void upload(GpuMesh& mesh, const ShapeRenderer& shape);
     void release(GpuMesh& mesh);
     void dropUnseen();
+    void drawSprite(const SpriteRenderer& sprite, const SceneView& view, const glm::mat4& placed,
+                    Vec3 scale);
+    void drawTexturedQuad(const MeshRenderer& renderer, const SceneView& view,
+                          const glm::mat4& model);
+    /// Binds `texture` (nullptr: none) and the part of it the unit square shows.
+    void bindPicture(const std::shared_ptr<const Texture2D>& texture, Vec2 uvMin, Vec2 uvMax);
+    void drawUnitSquare(const glm::mat4& model, Vec4 tint, bool unlit);
 
     unsigned program_ = 0;
     int uModel_ = -1, uNormal_ = -1, uViewProj_ = -1, uEye_ = -1, uLightDir_ = -1,
         uLightColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFogRange_ = -1, uUnlit_ = -1,
-        uTint_ = -1;
+        uTint_ = -1, uTextured_ = -1, uTexture_ = -1, uUvRect_ = -1;
     GpuMesh sprite_;
     std::unordered_map<const ShapeRenderer*, GpuMesh> meshes_;
     std::unordered_map<const Component*, StandIn> standIns_;
     std::size_t lastTriangles_ = 0;
+    GpuTextures textures_;
 };
 
 }  // namespace engine

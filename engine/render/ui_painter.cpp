@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/game_object.h"
@@ -44,8 +45,9 @@ ImU32 toColor(Vec4 c, float alpha) {
 
 class Painter {
 public:
-    Painter(const CanvasViewport& viewport, ImDrawList& list, ImFont* font)
-        : v_(viewport), list_(list), font_(font) {}
+    Painter(const CanvasViewport& viewport, ImDrawList& list, ImFont* font,
+            const SpritePictures& pictures)
+        : v_(viewport), list_(list), font_(font), pictures_(pictures) {}
 
     void paint(const GameObject& object) {
         const DrawnRect d = drawnRectOf(object);
@@ -60,8 +62,12 @@ public:
         }
         if (const Slider* slider = object.getComponent<Slider>(); slider && slider->enabled())
             paintSlider(*slider, d);
-        if (const Text* text = object.getComponent<Text>(); text && text->enabled())
-            paintText(*text, d);
+        if (const Text* text = object.getComponent<Text>(); text && text->enabled()) {
+            // A switched-off button's own label fades with it, so it reads as locked.
+            DrawnRect label = d;
+            if (button && !button->interactable()) label.alpha *= kDisabledTint.a;
+            paintText(*text, label);
+        }
     }
 
 private:
@@ -79,10 +85,29 @@ private:
         list_.AddRectFilled(px(min), px(max), toColor(color, alpha), rounding * v_.scale);
     }
 
+    /// The part `min`..`max` of the image drawn over `d`: its picture when it has one,
+    /// else its plain colour.
+    void fill(Vec2 min, Vec2 max, const DrawnRect& d, Vec4 color,
+              const std::optional<SpritePicture>& picture) {
+        if (!picture) {
+            rect(min, max, color, d.alpha);
+            return;
+        }
+        list_.PushClipRect(px(min), px(max), true);
+        list_.AddImage(
+            reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(picture->glTexture)),
+            px(d.min), px(d.max), ImVec2(picture->uvTopLeft.x, picture->uvTopLeft.y),
+            ImVec2(picture->uvBottomRight.x, picture->uvBottomRight.y), toColor(color, d.alpha));
+        list_.PopClipRect();
+    }
+
     void paintImage(const Image& image, const DrawnRect& d, Vec4 tint) {
         const Vec4 color = image.color * tint;
+        std::optional<SpritePicture> picture;
+        if (!image.sprite.empty() && pictures_) picture = pictures_(image.sprite);
+        if (picture && picture->glTexture == 0) picture.reset();
         if (image.type == ImageType::Simple) {
-            rect(d.min, d.max, color, d.alpha);
+            fill(d.min, d.max, d, color, picture);
             return;
         }
         const float amount = image.fillAmount();
@@ -95,7 +120,7 @@ private:
                     min.x = max.x - size.x * amount;
                 else
                     max.x = min.x + size.x * amount;
-                rect(min, max, color, d.alpha);
+                fill(min, max, d, color, picture);
                 return;
             case FillMethod::Vertical:
                 // Origin 0 is the bottom edge; y grows downwards on the canvas.
@@ -103,7 +128,7 @@ private:
                     max.y = min.y + size.y * amount;
                 else
                     min.y = max.y - size.y * amount;
-                rect(min, max, color, d.alpha);
+                fill(min, max, d, color, picture);
                 return;
             case FillMethod::Radial360:
                 paintRadial(image, d, color, amount);
@@ -183,6 +208,7 @@ private:
     const CanvasViewport& v_;
     ImDrawList& list_;
     ImFont* font_;
+    const SpritePictures& pictures_;
 };
 
 }  // namespace
@@ -215,10 +241,10 @@ DrawnRect drawnRectOf(const GameObject& object) {
     return d;
 }
 
-void paintUi(const Scene& scene, const CanvasViewport& viewport, ImDrawList& drawList,
-             ImFont* font) {
+void paintUi(const Scene& scene, const CanvasViewport& viewport, ImDrawList& drawList, ImFont* font,
+             const SpritePictures& pictures) {
     if (viewport.scale <= 0.0f) return;
-    Painter painter(viewport, drawList, font);
+    Painter painter(viewport, drawList, font, pictures);
     for (const GameObject* object : uiDrawOrder(scene)) painter.paint(*object);
 }
 

@@ -4,6 +4,10 @@
 // CanvasViewport. It reads the widget model only; pointers reach the widgets
 // through the PointerRouter, never through ImGui.
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
 #include "engine/render/canvas_viewport.h"
 
 struct ImDrawList;
@@ -26,7 +30,17 @@ struct DrawnRect {
 };
 DrawnRect drawnRectOf(const GameObject& object);
 
-void paintUi(const Scene& scene, const CanvasViewport& viewport, ImDrawList& drawList,
-             ImFont* font);
+/// The GPU picture of an image's sprite: its GL texture and the part of it shown, in
+/// texture coordinates from the top left.
+struct SpritePicture {
+    unsigned glTexture = 0;
+    Vec2 uvTopLeft{0.0f};
+    Vec2 uvBottomRight{1.0f};
+};
+/// Finds the picture of a sprite by name; nullopt (or no finder) draws the plain colour.
+using SpritePictures = std::function<std::optional<SpritePicture>(std::string_view sprite)>;
+
+void paintUi(const Scene& scene, const CanvasViewport& viewport, ImDrawList& drawList, ImFont* font,
+             const SpritePictures& pictures = {});
 
 }  // namespace engine

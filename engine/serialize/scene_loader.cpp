@@ -1,5 +1,7 @@
 #include "engine/serialize/scene_loader.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -215,7 +217,14 @@ bool SceneLoader::operator()(Runtime& runtime, Scene& scene) const {
 }
 
 std::filesystem::path SceneLoader::scenePath(std::string_view sceneName) const {
-    return contentDir_ / "scenes" / (std::string(sceneName) + ".scene.json");
+    const std::filesystem::path exact =
+        contentDir_ / "scenes" / (std::string(sceneName) + ".scene.json");
+    if (std::filesystem::exists(exact)) return exact;
+    // Scene names keep the game's own spelling ("GamePlay"); files are named in lower case.
+    std::string lower(sceneName);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::filesystem::path folded = contentDir_ / "scenes" / (lower + ".scene.json");
+    return std::filesystem::exists(folded) ? folded : exact;
 }
 
 bool SceneLoader::loadText(Runtime& runtime, Scene& scene, std::string_view jsonText,

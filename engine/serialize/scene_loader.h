@@ -1,5 +1,5 @@
 #pragma once
-// Scene files: content/scenes/<name>.scene.json.
+// Scene files: content/scenes/<name>.scene.json (or <name in lower case>.scene.json).
 //
 //   {
 //     "objects": [
@@ -53,7 +53,8 @@ public:
                          std::string_view fileLabel);
     static bool loadFile(Runtime& runtime, Scene& scene, const std::filesystem::path& file);
 
-    /// Where the scene called `sceneName` is read from.
+    /// Where the scene called `sceneName` is read from: scenes/<name>.scene.json, or the
+    /// name in lower case when only that file exists.
     std::filesystem::path scenePath(std::string_view sceneName) const;
 
 private:

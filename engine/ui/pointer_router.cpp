@@ -1,6 +1,7 @@
 #include "engine/ui/pointer_router.h"
 
 #include "engine/core/runtime.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
@@ -10,13 +11,28 @@
 
 namespace engine {
 
+namespace {
+
+/// Whether an animator of the object or of an ancestor has faded it out completely:
+/// what cannot be seen takes no presses (a closed panel, buttons still delayed).
+bool fadedOut(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const auto* animator = t->gameObject().getComponent<Animator>();
+        if (animator && animator->isActiveAndEnabled() && animator->currentPose().alpha <= 0.0f)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Selectable* PointerRouter::hitTest(Vec2 canvasPoint) const {
     const Scene* scene = runtime_.scenes().activeScene();
     if (!scene) return nullptr;
     const std::vector<GameObject*> order = uiDrawOrder(*scene);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const auto* rt = (*it)->getComponent<RectTransform>();
-        if (!rt) continue;
+        if (!rt || fadedOut(**it)) continue;
         for (Selectable* widget : (*it)->getComponents<Selectable>()) {
             if (widget->acceptsPointer() && rt->contains(canvasPoint)) return widget;
         }

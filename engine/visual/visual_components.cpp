@@ -3,6 +3,7 @@
 #include "engine/core/component_types.h"
 #include "engine/visual/camera.h"
 #include "engine/visual/lighting.h"
+#include "engine/visual/mesh_filter.h"
 #include "engine/visual/shape_renderer.h"
 #include "engine/visual/sprite_renderer.h"
 
@@ -14,6 +15,8 @@ void registerVisualComponents() {
     ComponentTypes::add<DirectionalLight>();
     ComponentTypes::add<SceneLighting>();
     ComponentTypes::add<SpriteRenderer>();
+    ComponentTypes::add<MeshFilter>();
+    ComponentTypes::add<MeshRenderer>();
 }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-/// Registers ShapeRenderer, Camera, DirectionalLight, SceneLighting and SpriteRenderer.
+/// Registers ShapeRenderer, Camera, DirectionalLight, SceneLighting, SpriteRenderer,
+/// MeshFilter and MeshRenderer.
 /// Calling it again changes nothing.
 void registerVisualComponents();
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/headless/engine_host.h"
+#include "engine/physics/rigidbody.h"
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/support/run_command.h"
 
@@ -129,6 +130,130 @@ TEST_F(ScriptRunnerErrors, WaitAtTimeScaleZeroIsAnErrorNotAHang) {
     host.runtime().time().setTimeScale(0.0f);
     EXPECT_EQ(run("scene demo\nwait 1"), ScriptRunner::ScriptError);
     EXPECT_EQ(run("realwait 0.1"), ScriptRunner::Passed);
+}
+
+TEST_F(InProcess, GameRegisteredCommandsAndPrintTopicsRunBesideTheRunnersOwn) {
+    int counted = 0;
+    host.scriptExtensions().addCommand("count", "count N", [&counted](ScriptCall& call) {
+        counted += static_cast<int>(call.number(1));
+        if (counted > 5) call.expectFailed("counted past 5");
+    });
+    host.scriptExtensions().addPrintTopic("counter", "print counter", [&counted](ScriptCall& call) {
+        call.printLine("counted " + std::to_string(counted));
+    });
+    host.scriptExtensions().addCommand("explode", "explode",
+                                       [](ScriptCall&) { throw std::runtime_error("boom"); });
+    ScriptRunner runner(host.runtime(), host.store(), out, 0.02,
+                        ScriptRunner::FrameClock::Simulated, &host.scriptExtensions());
+
+    EXPECT_EQ(runner.run("count 2\ncount 3\nprint counter", "t"), ScriptRunner::Passed);
+    EXPECT_NE(out.str().find("t:3: counted 5"), std::string::npos) << out.str();
+    EXPECT_EQ(runner.run("count 1", "t"), ScriptRunner::ExpectFailed);
+    EXPECT_NE(out.str().find("t:1: expect failed: counted past 5"), std::string::npos);
+    EXPECT_EQ(runner.run("count many", "t"), ScriptRunner::ScriptError);
+    EXPECT_EQ(runner.run("explode\nexpect scene == never", "t"), ScriptRunner::ScriptError);
+    EXPECT_NE(out.str().find("t:1: error: 'explode' failed: boom"), std::string::npos);
+    EXPECT_EQ(run("count 1"), ScriptRunner::ScriptError) << "a runner without extensions";
+}
+
+TEST_F(InProcess, PrintLinksShowsEachOpenedLinkOnce) {
+    host.links().open("market://details?id=a.b");
+    EXPECT_EQ(run("print links\nprint links"), ScriptRunner::Passed);
+    EXPECT_NE(out.str().find("t:1: link market://details?id=a.b"), std::string::npos);
+    EXPECT_EQ(out.str().find("t:2:"), std::string::npos) << out.str();
+    EXPECT_EQ(host.links().opened().size(), 1u);
+}
+
+/// Runs script text in-process against a small scene of bound controls.
+struct ControlsScene : ::testing::Test {
+    EngineHost host{[] {
+        HostOptions options;
+        options.contentDir = std::string(HR_TEST_FIXTURES) + "/script_controls";
+        return options;
+    }()};
+    std::ostringstream out;
+    void SetUp() override {
+        ASSERT_TRUE(host.prepare({}));
+        ASSERT_TRUE(host.loadStartScene(""));
+    }
+    int run(const std::string& script) {
+        ScriptRunner runner(host.runtime(), host.store(), out, 0.02);
+        return runner.run(script, "t");
+    }
+};
+
+TEST_F(ControlsScene, ControlsAreFoundByWhatTheyDoAndObjectsByTypeOrTag) {
+    struct Case {
+        const char* script;
+        int result;
+        const char* message;  ///< in the output, when not empty
+    } cases[] = {
+        // tap presses the shown button bound to the operation with that argument.
+        {"tap Slider.setValue 7\nexpect field Canvas/Gauge Slider.value == 7", ScriptRunner::Passed,
+         ""},
+        {"tap Slider.setValue 3\nexpect field Canvas/Gauge Slider.value == 0",
+         ScriptRunner::ExpectFailed,
+         "t:1: expect failed: the button 'Canvas/SetThree' bound to "
+         "Slider.setValue 3 is shown but not interactable"},
+        {"tap Slider.setValue 9", ScriptRunner::ScriptError,
+         "t:1: error: no shown button is bound to Slider.setValue 9"},
+        {"tap Slider.setValue", ScriptRunner::ScriptError,
+         "no shown button is bound to Slider.setValue"},
+        {"tap DemoTicker.Restart\nexpect log \"Clock restarted\"", ScriptRunner::Passed, ""},
+        {"expect interactable Slider.setValue 7 == true\n"
+         "expect interactable Slider.setValue 3 == false\nprint interactable DemoTicker.Restart",
+         ScriptRunner::Passed, "t:3: true"},
+        {"expect interactable Slider.setValue 9 == false", ScriptRunner::ScriptError,
+         "no shown button is bound to Slider.setValue 9"},
+        // call runs the operation on the first enabled component of a shown object.
+        {"call Slider.setValue 4\nexpect field @Slider Slider.value == 4", ScriptRunner::Passed,
+         ""},
+        {"call Slider.setValue fast", ScriptRunner::ScriptError, "is not a number"},
+        {"call Nothing.Restart", ScriptRunner::ScriptError,
+         "no shown object has an enabled Nothing"},
+        {"call Slider", ScriptRunner::ScriptError, "'Slider' is not TYPE.OPERATION"},
+        // @TYPE skips hidden objects; tag:TAG names the first shown object with the tag.
+        {"set @DemoTicker DemoTicker.interval 2\nexpect field Clock DemoTicker.interval == 2\n"
+         "expect field Spare DemoTicker.interval == 9",
+         ScriptRunner::Passed, ""},
+        {"expect active tag:Cargo == true\nexpect active tag:Nothing == false\n"
+         "expect active @Nothing == false",
+         ScriptRunner::Passed, ""},
+        {"print field @Nothing Slider.value", ScriptRunner::ScriptError,
+         "no object at path '@Nothing'"},
+        // A reference prints as its object's path.
+        {"print field Canvas/SetSeven Button.onClick[0].target", ScriptRunner::Passed,
+         "t:1: \"Canvas/Gauge\""},
+        {"place tag:Cargo at Dock 0 1 0\nexpect field Crate Transform.localPosition ~= [10, 3, 4]\n"
+         "place Crate at Dock\nexpect field Crate Transform.localPosition ~= [10, 2, 4]",
+         ScriptRunner::Passed, ""},
+        {"place Crate Dock", ScriptRunner::ScriptError, "usage: place PATH at PATH2 [DX DY DZ]"},
+        {"place Crate at Dock 1 2", ScriptRunner::ScriptError, "usage: place"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        ASSERT_TRUE(host.runtime().scenes().loadSceneNow("controls"));
+        EXPECT_EQ(run(c.script), c.result) << c.script << "\n" << out.str();
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << "\n" << out.str();
+    }
+}
+
+TEST_F(ControlsScene, PlaceLeavesTheBodyAtRest) {
+    ASSERT_EQ(run("frames 30\nplace Crate at Dock"), ScriptRunner::Passed) << out.str();
+    const auto* crate = host.runtime().find("Crate")->getComponent<Rigidbody>();
+    EXPECT_EQ(crate->velocity(), Vec3(0.0f));
+    EXPECT_EQ(crate->angularVelocity(), Vec3(0.0f));
+}
+
+// Once the game asks to end, no further line or frame runs, and the run keeps the
+// result of the expectations before it.
+TEST_F(ControlsScene, TheRunEndsWhenTheGameAsksTheApplicationToEnd) {
+    host.application().quit();
+    EXPECT_EQ(run("frames 1\nexpect scene == never"), ScriptRunner::Passed) << out.str();
+    EXPECT_NE(out.str().find("t:1: the application quit"), std::string::npos) << out.str();
+    EXPECT_EQ(host.runtime().time().frameCount(), 1u);
+    out.str("");
+    EXPECT_EQ(run("expect scene == wrong"), ScriptRunner::ExpectFailed) << out.str();
 }
 
 TEST(ScriptValueTest, ComparisonsTable) {

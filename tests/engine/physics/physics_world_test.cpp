@@ -62,6 +62,24 @@ TEST_F(PhysicsWorldTest, BodyFallsOntoStaticGroundAndRestsThere) {
     EXPECT_LT(glm::length(rb.velocity()), 0.05f);
 }
 
+// Hiding a body takes it and its colliders out of the world, whenever it happens
+// between steps; shown again it carries on. (Under AddressSanitizer a body left
+// behind in the world shows as a use after free in the next step.)
+TEST_F(PhysicsWorldTest, HiddenBodyLeavesTheWorldAndComesBackWhenShown) {
+    ground();
+    Rigidbody& rb = box("Crate", Vec3(0, 3, 0));
+    run(0.2f);
+    rb.gameObject().setActive(false);
+    EXPECT_EQ(world.bodyCount(), 0u);
+    run(0.5f);
+    const float heldAt = rb.transform().position().y;
+    rb.gameObject().setActive(true);
+    EXPECT_EQ(world.bodyCount(), 1u);
+    run(3.0f);
+    EXPECT_GT(heldAt, 2.0f);
+    EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsWorldTest, ForceModesChangeVelocityAsDocumented) {
     // A 2 kg body in free space, pushed with 10 units once, over one 0.02 s step.
     struct Case {

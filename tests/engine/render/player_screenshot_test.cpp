@@ -7,73 +7,37 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ads/ad_components.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/desktop_app.h"
 #include "engine/render/png_file.h"
 #include "engine/serialize/scene_loader.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "engine/visual/visual_components.h"
+#include "flow/flow_components.h"
+#include "tests/support/player_frame.h"
+#include "vehicle/vehicle_components.h"
 
 namespace engine {
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
-
-Pixel pixelAt(const RgbaImage& image, Vec2 p) {
-    const std::uint8_t* px = image.at(static_cast<int>(p.x), static_cast<int>(p.y));
-    return {px[0], px[1], px[2]};
-}
-
-/// The player's picture of frame `frames` of `scene` on a virtual display; nullopt
-/// with `skip` set where no window can be had there.
-/// With `script`, the frame is taken while that script runs.
-std::optional<RgbaImage> playerFrame(const std::string& scene, int frames, std::string& skip,
-                                     const std::string& script = "") {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        skip = "xvfb-run is not installed";
-        return std::nullopt;
-    }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("hr_player_" + scene + "_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path shot = dir / "frame.png";
-    std::string scriptOption;
-    if (!script.empty()) {
-        std::ofstream(dir / "run.hrs") << script;
-        scriptOption = " --script '" + (dir / "run.hrs").string() + "'";
-    }
-    // Leak checks would report the GL driver's own allocations, which are not ours.
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        std::string(HR_HAULROAD_EXE) + "' --quiet --scene " + scene + " --windowed 1280x720" +
-        scriptOption + " --data-dir '" + dir.string() + "' --screenshot '" + shot.string() +
-        "' --frames " + std::to_string(frames) + " > '" + (dir / "out.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == kNoDisplay || !std::filesystem::exists(shot)) {
-        std::filesystem::remove_all(dir);
-        skip =
-            "no window could be opened on the virtual display (exit " + std::to_string(code) + ")";
-        return std::nullopt;
-    }
-    std::string error;
-    auto image = readPng(shot, error);
-    std::filesystem::remove_all(dir);
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(image) << error;
-    return image;
-}
+using testing::Pixel;
+using testing::pixelAt;
+using testing::playerFrame;
 
 TEST(PlayerScreenshotTest, ShowroomFrameShowsSkyGroundTruckAndWidgets) {
     std::string skip;
@@ -149,6 +113,113 @@ TEST(PlayerScreenshotTest, SandboxFrameShowsTheTruckFromTheFollowCamera) {
     for (const Case& c : cases) {
         const Pixel p = pixelAt(*image, c.at);
         EXPECT_TRUE(c.looks(p)) << c.what << ": rgb " << p.r << " " << p.g << " " << p.b;
+    }
+}
+
+// ---- the game's own screens ---------------------------------------------------------------
+
+/// Whether something was drawn across `r` that stands out from its background: text
+/// strokes, in another colour than most of the rectangle.
+int strokesIn(const RgbaImage& image, const Rect& r) {
+    std::vector<int> channel[3];
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(image.width, static_cast<int>(r.x + r.width));
+    const int y1 = std::min(image.height, static_cast<int>(r.y + r.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c) channel[c].push_back(image.at(x, y)[c]);
+    if (channel[0].empty()) return 0;
+    int background[3];
+    for (int c = 0; c < 3; ++c) {
+        std::vector<int> sorted = channel[c];
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        background[c] = sorted[sorted.size() / 2];
+    }
+    int strokes = 0;
+    for (std::size_t i = 0; i < channel[0].size(); ++i) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += std::abs(channel[c][i] - background[c]);
+        if (d > 90) ++strokes;
+    }
+    return strokes;
+}
+
+/// Whether an animator above the object (or on it) is running: such a widget may be
+/// faded out on purpose (the closed control panel).
+bool underRunningAnimator(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (const auto* a = t->gameObject().getComponent<Animator>(); a && a->enabled())
+            return true;
+    return false;
+}
+
+struct GameScreen {
+    const char* what;
+    const char* scene;
+    const char* script;
+    int frames;
+    std::vector<std::string> shown;  ///< what the script shows, for the layout copy below
+    std::vector<std::string> hidden;
+};
+
+// Every label on these screens is drawn legibly where its widget lies: the menu, the
+// first level-map page, the garage on a locked truck and the pause dialog.
+TEST(PlayerScreenshotTest, GameScreensDrawEveryLabel) {
+    const GameScreen screens[] = {
+        {"menu", "GUI", "frames 3\n", 5, {}, {}},
+        {"level map",
+         "GUI",
+         "store int compare 1\nscene GUI\nframes 2\ntap GUIs.OnPlay\nframes 2\n",
+         6,
+         {"Menu/LevelMap", "Menu/LevelPage1"},
+         {"Menu/MainPanel"}},
+        {"garage",
+         "GamePlay",
+         "frames 2\ntap PlayUI.StartMisssion\ntap PlayUI.NextModleBtn\nframes 10\n",
+         14,
+         {"HUD/CarSelectionPanel/Buy", "HUD/CarSelectionPanel/Lock"},
+         {"HUD/CarSelectionPanel/Select"}},
+        {"pause dialog",
+         "GamePlay",
+         "frames 2\ntap PlayUI.StartMisssion\ntap PlayUI.ModleSelctionBtn\ntap PlayUI.OnPause\n"
+         "frames 2\n",
+         6,
+         {"HUD/PausePanel"},
+         {"HUD/CarSelectionPanel"}},
+    };
+    registerUiComponents();
+    registerVisualComponents();
+    registerPhysicsComponents();
+    registerVehicleComponents();
+    registerAdComponents();
+    registerFlowComponents();
+    Log::setEcho(false);
+    for (const GameScreen& screen : screens) {
+        SCOPED_TRACE(screen.what);
+        std::string skip;
+        const auto image = playerFrame(screen.scene, screen.frames, skip, screen.script);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        ASSERT_TRUE(image);
+        // The same screen laid out without running it: the scene as built, with what the
+        // script switched.
+        Runtime rt;
+        rt.scenes().setLoader(SceneLoader(HR_CONTENT_DIR));
+        ASSERT_TRUE(rt.scenes().loadSceneNow(screen.scene));
+        Scene& scene = *rt.scenes().activeScene();
+        for (const std::string& path : screen.shown) scene.findByPath(path)->setActive(true);
+        for (const std::string& path : screen.hidden) scene.findByPath(path)->setActive(false);
+        int labels = 0;
+        for (const auto& object : scene.objects()) {
+            const Text* text = object->getComponent<Text>();
+            if (!text || text->text.empty() || !object->activeInHierarchy() ||
+                underRunningAnimator(*object))
+                continue;
+            ++labels;
+            const Rect r = canvasRectOf(*object);
+            EXPECT_GT(strokesIn(*image, r), 40)
+                << "no label drawn for '" << object->path() << "' (\"" << text->text << "\")";
+        }
+        EXPECT_GT(labels, 3);
     }
 }
 

@@ -131,6 +131,21 @@ TEST_F(SerializeSceneTest, ParentsOfTheSameNameResolveAsFindByPathDoes) {
     EXPECT_EQ(scene.findByPath("Bay/Bay/Hook"), objects[4].get());
 }
 
+// Scene names keep the game's spelling; a file named in lower case serves when no
+// file has the exact name.
+TEST_F(SerializeSceneTest, ASceneIsReadFromItsOwnNameOrItsNameInLowerCase) {
+    std::ofstream(scratch / "scenes" / "gameplay.scene.json") << R"({"objects": []})";
+    std::ofstream(scratch / "scenes" / "Depot.scene.json") << R"({"objects": []})";
+    std::ofstream(scratch / "scenes" / "depot.scene.json") << R"({"objects": []})";
+    const SceneLoader loader(scratch);
+    EXPECT_EQ(loader.scenePath("GamePlay"), scratch / "scenes" / "gameplay.scene.json");
+    EXPECT_EQ(loader.scenePath("Depot"), scratch / "scenes" / "Depot.scene.json");
+    EXPECT_EQ(loader.scenePath("Nowhere"), scratch / "scenes" / "Nowhere.scene.json");
+    rt.scenes().setLoader(loader);
+    EXPECT_TRUE(rt.scenes().loadSceneNow("GamePlay"));
+    EXPECT_EQ(rt.scenes().activeScene()->name(), "GamePlay");
+}
+
 TEST_F(SerializeSceneTest, EachBadSceneLogsOneLineAndKeepsTheActiveScene) {
     // A well-formed object around a component, to keep the cases short.
     const auto withProbe = [](const std::string& fields) {

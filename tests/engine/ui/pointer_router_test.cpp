@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -117,6 +118,25 @@ TEST_F(UiPointerRouterTest, ThePointerReachesTheTopmostWidgetThatCanBePressed) {
     router.pointerDown(1, {200, 150});
     router.pointerUp(1, {200, 150});
     EXPECT_EQ(probe->calls, Calls{"Say Over"});
+}
+
+// A panel its animator has faded out to nothing (a closed panel, buttons still held
+// back) takes no presses; the button beneath it does, until the panel fades in.
+TEST_F(UiPointerRouterTest, AFadedOutPanelTakesNoPresses) {
+    Button* under = button("Under", {100, 100}, {200, 100});
+    GameObject& panel = rt.createObject("Panel", &canvas.transform());
+    auto* fade = panel.addComponent<Animator>();
+    fade->states = {
+        AnimatorState{.name = "Closed", .duration = 0.0f, .alphaFrom = 0.0f, .alphaTo = 0.0f},
+        AnimatorState{.name = "Open", .duration = 0.2f, .alphaFrom = 0.0f, .alphaTo = 1.0f}};
+    Button* close = button("Close", {150, 120}, {100, 50}, &panel);
+    rt.step(0.02);
+    EXPECT_EQ(router.hitTest({160, 130}), under);
+    fade->play("Open");
+    rt.step(0.02);
+    EXPECT_EQ(router.hitTest({160, 130}), close) << "part-way in, it can be pressed";
+    fade->setEnabled(false);
+    EXPECT_EQ(router.hitTest({160, 130}), close) << "without its animator it is as laid out";
 }
 
 TEST_F(UiPointerRouterTest, ASliderFollowsItsPointerAcrossItsWidth) {
