@@ -3,10 +3,13 @@
 // a 4 KiB document (dominated by the 1000 PBKDF2 iterations). Goal: the portable
 // engine at least twice libmcrypt's throughput, both directions, both sizes.
 // range(0) is the size in bytes; the bytes-processed counter shows the work done.
+// The paired benchmarks run both sides in every iteration, for a ratio that a busy
+// machine does not skew.
 
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -105,6 +108,68 @@ void BM_McryptRijndael256CbcDecrypt(benchmark::State& state) {
     runMcrypt(state, false);
 }
 BENCHMARK(BM_McryptRijndael256CbcDecrypt)->Apply(sizes);
+
+/// Ours (portable) and libmcrypt in turn within each iteration, each timed on its
+/// own: slow changes in the machine's load fall on both alike, so their ratio holds
+/// on a busy machine. Counters: each side's MB/s, and ours over libmcrypt.
+void runPaired(benchmark::State& state, bool encrypt) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    auto key = patterned(32, 1);
+    auto iv = patterned(32, 2);
+    auto ours = patterned(bytes, 3);
+    auto theirs = patterned(bytes, 3);
+    const Rijndael256 cipher(std::span<const std::uint8_t, 32>(key.data(), 32),
+                             Rijndael256::Engine::Portable);
+    const std::span<const std::uint8_t, 32> vector(iv.data(), 32);
+    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr,
+                                   const_cast<char*>("cbc"), nullptr);
+    if (td == MCRYPT_FAILED || mcrypt_generic_init(td, key.data(), 32, iv.data()) < 0) {
+        state.SkipWithError("libmcrypt has no rijndael-256");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{};
+    Clock::duration theirsTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (encrypt) {
+            cipher.encryptCbc(vector, ours);
+        } else {
+            cipher.decryptCbc(vector, ours);
+        }
+        benchmark::DoNotOptimize(ours.data());
+        const auto middle = Clock::now();
+        if (encrypt) {
+            mcrypt_generic(td, theirs.data(), static_cast<int>(theirs.size()));
+        } else {
+            mdecrypt_generic(td, theirs.data(), static_cast<int>(theirs.size()));
+        }
+        benchmark::DoNotOptimize(theirs.data());
+        oursTime += middle - start;
+        theirsTime += Clock::now() - middle;
+    }
+    mcrypt_generic_deinit(td);
+    mcrypt_module_close(td);
+    const double total = static_cast<double>(state.iterations()) * static_cast<double>(bytes);
+    const double oursSeconds = std::chrono::duration<double>(oursTime).count();
+    const double theirsSeconds = std::chrono::duration<double>(theirsTime).count();
+    if (oursSeconds > 0 && theirsSeconds > 0) {
+        state.counters["ours_MBps"] = total / oursSeconds / 1e6;
+        state.counters["libmcrypt_MBps"] = total / theirsSeconds / 1e6;
+        state.counters["ratio"] = theirsSeconds / oursSeconds;
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * state.range(0));
+}
+
+void BM_PairedPortableAndMcryptCbcEncrypt(benchmark::State& state) {
+    runPaired(state, true);
+}
+BENCHMARK(BM_PairedPortableAndMcryptCbcEncrypt)->Apply(sizes);
+
+void BM_PairedPortableAndMcryptCbcDecrypt(benchmark::State& state) {
+    runPaired(state, false);
+}
+BENCHMARK(BM_PairedPortableAndMcryptCbcDecrypt)->Apply(sizes);
 
 void BM_DecryptA4KiBDocument(benchmark::State& state) {
     std::string document = "<AdConfiguration>\n";
