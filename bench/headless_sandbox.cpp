@@ -126,6 +126,41 @@ void runEpisodes(benchmark::State& state, Drive drive, int staticColliders) {
     state.counters["static_colliders"] = static_cast<double>(colliders);
 }
 
+/// One episode of the truck alone and one among 10,000 static colliders in turn
+/// within each iteration, each timed on its own: slow changes in the machine's
+/// load fall on both alike. Counters: microseconds per frame of each, and their ratio.
+void BM_PairedDrivingAloneThenAmong10000StaticColliders(benchmark::State& state) {
+    double seconds[2] = {0.0, 0.0};
+    std::int64_t grounded = 0;
+    std::size_t colliders = 0;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            state.PauseTiming();
+            auto sandbox = std::make_unique<Sandbox>(kDriving, side == 0 ? 0 : kStaticColliders);
+            if (!sandbox->hasTruck()) {
+                state.SkipWithError("the sandbox has no truck with wheels");
+                return;
+            }
+            if (side == 1) colliders = sandbox->staticColliders();
+            state.ResumeTiming();
+            const auto begin = std::chrono::steady_clock::now();
+            for (int f = 0; f < kEpisodeFrames; ++f) grounded += sandbox->frame();
+            seconds[side] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            state.PauseTiming();
+            sandbox.reset();
+            state.ResumeTiming();
+        }
+    }
+    const double frames = static_cast<double>(state.iterations()) * kEpisodeFrames;
+    state.counters["alone_us_per_frame"] = seconds[0] * 1e6 / frames;
+    state.counters["among_us_per_frame"] = seconds[1] * 1e6 / frames;
+    state.counters["ratio"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0;
+    state.counters["grounded_wheels"] = static_cast<double>(grounded) / (2 * frames);
+    state.counters["static_colliders"] = static_cast<double>(colliders);
+}
+BENCHMARK(BM_PairedDrivingAloneThenAmong10000StaticColliders)->Unit(benchmark::kMillisecond);
+
 void BM_SandboxParked(benchmark::State& state) {
     runEpisodes(state, kParked, 0);
 }

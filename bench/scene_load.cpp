@@ -1,12 +1,16 @@
 // Loading generated scenes of 1,000, 10,000 and 100,000 objects, flat (every
 // object a root) and nested (roots of ten: a root and nine children that name it
 // as their parent). Goals: 10,000 nested within 1.5x of 10,000 flat, and 100,000
-// within 12x of 10,000, so loading stays linear in objects. The "objects" counter
-// is what each load made.
+// within 12x of 10,000, so loading stays linear in objects. The "objects" counters
+// are what each load made. The paired benchmarks load both sides of a goal in
+// turn within each iteration, for a ratio that a busy machine does not skew.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -43,6 +47,20 @@ std::string generatedScene(int objects, Layout layout) {
     return text + "]}";
 }
 
+using Clock = std::chrono::steady_clock;
+
+/// Loads `text` into a new scene; the time taken, or nothing when it did not load.
+/// `loaded` is the number of objects made. Tearing the scene down is not timed.
+std::optional<Clock::duration> timedLoad(const std::string& text, std::size_t& loaded) {
+    Runtime runtime;
+    auto scene = std::make_unique<Scene>("Generated", -1);
+    const auto start = Clock::now();
+    if (!SceneLoader::loadText(runtime, *scene, text, "generated")) return std::nullopt;
+    const auto took = Clock::now() - start;
+    loaded = scene->objects().size();
+    return took;
+}
+
 void runLoad(benchmark::State& state, Layout layout) {
     const int objects = static_cast<int>(state.range(0));
     const std::string text = generatedScene(objects, layout);
@@ -74,6 +92,51 @@ void BM_LoadNestedScene(benchmark::State& state) {
     runLoad(state, Layout::Nested);
 }
 BENCHMARK(BM_LoadNestedScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// Two loads in turn within each iteration, `repeats` of the first for one of the
+/// second, each timed on its own: slow changes in the machine's load fall on both
+/// alike. Counters: milliseconds per load of each, and second over first.
+void runPairedLoads(benchmark::State& state, const std::string& first, int repeats,
+                    const std::string& second) {
+    Clock::duration firstTime{};
+    Clock::duration secondTime{};
+    std::size_t firstObjects = 0;
+    std::size_t secondObjects = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < repeats; ++i) {
+            const auto took = timedLoad(first, firstObjects);
+            if (!took) return state.SkipWithError("the generated scene did not load");
+            firstTime += *took;
+        }
+        const auto took = timedLoad(second, secondObjects);
+        if (!took) return state.SkipWithError("the generated scene did not load");
+        secondTime += *took;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double firstMs =
+        std::chrono::duration<double, std::milli>(firstTime).count() / (n * repeats);
+    const double secondMs = std::chrono::duration<double, std::milli>(secondTime).count() / n;
+    state.counters["first_ms"] = firstMs;
+    state.counters["second_ms"] = secondMs;
+    state.counters["ratio"] = firstMs > 0 ? secondMs / firstMs : 0.0;
+    state.counters["first_objects"] = static_cast<double>(firstObjects);
+    state.counters["second_objects"] = static_cast<double>(secondObjects);
+}
+
+/// 10,000 flat objects, then 10,000 nested ones.
+void BM_PairedFlatThenNested10000(benchmark::State& state) {
+    runPairedLoads(state, generatedScene(10000, Layout::Flat), 1,
+                   generatedScene(10000, Layout::Nested));
+}
+BENCHMARK(BM_PairedFlatThenNested10000)->Unit(benchmark::kMillisecond);
+
+/// Ten loads of 10,000 objects, then one of 100,000, in the layout range(0) names.
+void BM_PairedTenThousandThenHundredThousand(benchmark::State& state) {
+    const Layout layout = state.range(0) == 0 ? Layout::Flat : Layout::Nested;
+    state.SetLabel(layout == Layout::Flat ? "flat" : "nested");
+    runPairedLoads(state, generatedScene(10000, layout), 10, generatedScene(100000, layout));
+}
+BENCHMARK(BM_PairedTenThousandThenHundredThousand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /// A run-time look-up by path in a loaded scene of 100,000 nested objects: the cost
 /// must not grow with the scene.
