@@ -366,8 +366,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
         if (body->owner->physicsState() == body) detail::applyMassProperties(*state_, *body);
     }
     c.state_ = nullptr;
-    std::erase_if(state_->colliders,
-                  [st](const std::unique_ptr<ColliderState>& p) { return p.get() == st; });
+    // Searched from the newest: a scene going away removes its colliders newest
+    // first, so unloading thousands stays linear.
+    auto& all = state_->colliders;
+    const auto it =
+        std::find_if(all.rbegin(), all.rend(),
+                     [st](const std::unique_ptr<ColliderState>& p) { return p.get() == st; });
+    if (it != all.rend()) all.erase(std::next(it).base());
 }
 
 void PhysicsWorld::addStepListener(PhysicsStepListener& listener) {
