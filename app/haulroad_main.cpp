@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "ads/ad_components.h"
+#include "ads/ad_script_commands.h"
 #include "app/ad_placeholders.h"
 #include "app/crosspromo_script.h"
 #include "app/desktop_game.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/data_paths.h"
 #include "engine/render/desktop_app.h"
 #include "flow/flow_components.h"
+#include "gameplay/gameplay_components.h"
 #include "startup/startup_components.h"
 #include "vehicle/vehicle_assets.h"
 #include "vehicle/vehicle_components.h"
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
     std::string iconServer;
     app.add_option("--icon-server", iconServer,
                    "Address of the cross-promotion picture server (ends in /) for this run");
+    std::uint32_t seed = 0;
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed, "Seed of the game's chance (default: a fresh one)");
     app.add_flag("--realtime", options.realtime,
                  "Headless: pace frames to the wall clock instead of simulating them");
     std::string windowed;
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
     if (!platform.empty()) options.host.platform = engine::parsePlatformKind(platform);
     if (!script.empty()) options.script = script;
     if (!iconServer.empty()) options.host.iconServerUrl = iconServer;
+    if (seedOption->count() > 0) options.host.seed = seed;
     if (!windowed.empty() && std::sscanf(windowed.c_str(), "%dx%d", &desktop.window.width,
                                          &desktop.window.height) != 2) {
         std::cerr << "haulroad: --windowed wants WxH, for example 1280x720\n";
@@ -84,6 +90,8 @@ int main(int argc, char** argv) {
         registerAdComponents();
         registerStartupComponents();
         registerFlowComponents();
+        registerGameplayComponents();
+        registerAdScriptCommands(host.scriptExtensions());
         installSimulatedAdNetwork(host.runtime());
         addCrossPromoScriptCommand(host.scriptExtensions());
     };

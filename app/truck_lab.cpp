@@ -20,15 +20,20 @@ int main(int argc, char** argv) {
     std::string inputs;
     std::string csv;
     bool summary = false;
-    auto* profileOpt = app.add_option(
-        "--profile", profile,
-        "accel, brake, reverse, slope, ramp, tcs, turn, slalom, lane-change or roof");
+    auto* profileOpt = app.add_option("--profile", profile, lab::kProfileNames);
     app.add_option("--inputs", inputs, "CSV of t,gas,brake,steer,handbrake,boost")
         ->check(CLI::ExistingFile)
         ->excludes(profileOpt);
     app.add_option("--csv", csv, "Write the telemetry to this CSV file");
     app.add_flag("--summary", summary, "Print the figures as name: value lines");
     app.add_option("--set", options.sets, "field=value on the truck's controller (repeatable)");
+    app.add_option("--fixed-dt", options.fixedDt,
+                   "Seconds per physics step (default: the settings')")
+        ->check(CLI::Range(0.001f, 0.1f));
+    app.add_option("--frame-dt", options.frameDt, "Seconds per frame (default 0.02)")
+        ->check(CLI::Range(0.001f, 0.1f));
+    app.add_flag("--reverse-wheels", options.reverseWheels,
+                 "Solve the wheels in the opposite order (the result must not change)");
     app.add_option("--content-dir", options.contentDir, "Folder with scenes and assets")
         ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);

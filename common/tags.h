@@ -21,5 +21,8 @@ namespace ObjectNames {
 /// Its animator delays the buttons of the pause, completion and failure dialogs.
 inline constexpr std::string_view kDelayedDialogButtons = "Outer";
 inline constexpr std::string_view kFollowCamera = "VHXCamera";
+/// The truck's steering helper's two markers, children of the truck.
+inline constexpr std::string_view kSteeringDirection = "Steering Direction";
+inline constexpr std::string_view kVelocityDirection = "Velocity Direction";
 
 }  // namespace ObjectNames

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/tags.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
@@ -28,6 +29,70 @@ constexpr float kBoostCameraRate = 4.0f;
 // The camera button brings it back in to this distance, 7 units per second.
 constexpr float kCameraReturnDistance = 17.0f;
 constexpr float kCameraReturnRate = 7.0f;
+
+// The gameplay behaviour the grip zones switch, found by its type name (gameplay code is
+// above this layer).
+constexpr const char* kGripBehaviourType = "HandleTyreGrip";
+
+// The controller's formula numbers.
+// Gear tables: each gear's top speed reaches 1.1 × its share of maxspeed.
+constexpr float kGearTopSpeedFactor = 1.1f;
+// The engine's speed may go 10 % past the red line before the limiter's cut bites.
+constexpr float kRpmHeadroom = 1.1f;
+// Rev limiter: the gas comes back below 95 % of the red line.
+constexpr float kRevLimiterRelease = 0.95f;
+// Gearbox: shift up from 90 % of a gear's shift speed, down below 70 % of the one below,
+// into reverse on a brake held past 0.9 and out of it once released below 0.1, with the
+// truck slower than 1 m/s towards where it is going.
+constexpr float kShiftUpShare = 0.9f;
+constexpr float kShiftDownShare = 0.7f;
+constexpr float kReverseBrake = 0.9f;
+constexpr float kLeaveReverseBrake = 0.1f;
+constexpr float kReverseSpeed = 1.0f;
+// Clutch: held open in first gear until `launched` reaches this.
+constexpr float kLaunchedForClutch = 0.25f;
+// Boost: burns above a button value of 1.5 with the gas past 0.8 and more than 5 in the
+// store, which refills to 200 at two thirds of the burn rate 3 s after the last burn.
+constexpr float kBoostBurnInput = 1.5f;
+constexpr float kBoostBurnGas = 0.8f;
+constexpr float kBoostMinStore = 5.0f;
+constexpr float kBoostFullStore = 200.0f;
+constexpr float kBoostRefillDelay = 3.0f;
+constexpr float kBoostRefillShare = 1.0f / 1.5f;
+constexpr float kBoostThrottleInput = 1.1f;
+constexpr float kBoostKeyInput = 2.5f;
+// Fuel and heat run on engine rpm / 10000; heat stays within 15 to 120 and cools by a
+// tenth of its rate all the time.
+constexpr float kFuelRpmDivisor = 10000.0f;
+constexpr float kHeatMin = 15.0f;
+constexpr float kHeatMax = 120.0f;
+constexpr float kHeatAlwaysCoolShare = 0.1f;
+// Drift values: drifting past 0.25 rad of rear-right slip; counter-steer 0.75 of it above 10 km/h.
+constexpr float kDriftSlip = 0.25f;
+constexpr float kCounterSteerShare = 0.75f;
+constexpr float kCounterSteerFromKmh = 10.0f;
+// Steering helper: the velocity marker turns a third of the velocity angle (within ±45
+// degrees) at 20 per second of the way; a heading change of 10 degrees or more in a step
+// is a jump, not a turn.
+constexpr float kVelocityMarkerShare = 1.0f / 3.0f;
+constexpr float kVelocityMarkerMaxDeg = 45.0f;
+constexpr float kVelocityMarkerRate = 20.0f;
+constexpr float kHeadingJumpDeg = 10.0f;
+// Auto reset: a truck rolled between 60 and 300 degrees and slower than 5 km/h for 3 s
+// is set upright 3 m higher.
+constexpr float kUpsideDownFromDeg = 60.0f;
+constexpr float kUpsideDownToDeg = 300.0f;
+constexpr float kResetBelowKmh = 5.0f;
+constexpr float kResetAfterS = 3.0f;
+constexpr float kResetLift = 3.0f;
+// `launched` rises with gas of at least 0.1.
+constexpr float kLaunchGas = 0.1f;
+
+// The steering helper's yaw push: forward speed (m/s) clamped to ±kHelperSpeedClamp,
+// over kHelperYawDivisor, per step of kHelperReferenceStep seconds.
+constexpr float kHelperSpeedClamp = 10.0f;
+constexpr float kHelperYawDivisor = 600.0f;
+constexpr float kHelperReferenceStep = 0.02f;
 
 // The centre of mass follows its marker once it has moved more than this, m.
 constexpr float kComTolerance = 1e-4f;
@@ -154,7 +219,9 @@ void VHX_CarControllerV3::describe(engine::Visitor& v) {
 // ---- settings and effective inputs ------------------------------------------------------
 
 const VHX_Settings& VHX_CarControllerV3::settings() const {
-    return VehicleAssets::settingsOf(runtime());
+    // Read every step by the truck and each wheel: the runtime's copy is found once.
+    if (!settings_) settings_ = &VehicleAssets::settingsOf(runtime());
+    return *settings_;
 }
 
 bool VHX_CarControllerV3::automaticGear() const {
@@ -183,7 +250,7 @@ float VHX_CarControllerV3::_brakeInput() const {
 }
 
 float VHX_CarControllerV3::_boostInput() const {
-    return useNOS && NoS > 5.0f && _gasInput() >= 0.0f ? boostInput : 1.0f;
+    return useNOS && NoS > kBoostMinStore && _gasInput() >= 0.0f ? boostInput : 1.0f;
 }
 
 float VHX_CarControllerV3::_steerInput() const {
@@ -214,6 +281,15 @@ void VHX_CarControllerV3::awake() {
     applyBehaviorPreset();
 }
 
+std::vector<VHX_WheelCollider*> VHX_CarControllerV3::allWheels() const {
+    std::vector<VHX_WheelCollider*> out;
+    out.reserve(allWheels_.size());
+    for (const auto& w : allWheels_) {
+        if (VHX_WheelCollider* live = w.get()) out.push_back(live);
+    }
+    return out;
+}
+
 void VHX_CarControllerV3::collectWheels() {
     allWheels_.clear();
     const engine::Ref<VHX_WheelCollider> fixed[] = {FrontLeftWheelCollider, FrontRightWheelCollider,
@@ -235,79 +311,114 @@ void VHX_CarControllerV3::collectWheels() {
     }
 }
 
+namespace {
+
+/// A value clamped into [lo, hi]; lo == hi sets it.
+struct Bounds {
+    bool on = false;
+    float lo = 0.0f;
+    float hi = 0.0f;
+};
+constexpr Bounds between(float lo, float hi) {
+    return {true, lo, hi};
+}
+constexpr Bounds exactly(float v) {
+    return {true, v, v};
+}
+constexpr Bounds kKeep{};
+// `highspeedsteerAngleAtspeed` between this and the truck's maxspeed.
+constexpr float kHighspeedAtFrom = 100.0f;
+
+/// What each behaviour type does to a truck's tuning when it wakes.
+struct BehaviorPreset {
+    VHX_BehaviorType type;
+    bool helpersOn;  // steering and traction helper
+    bool aidsOff;    // ABS, TCS and ESP
+    Bounds linearStrength, angularStrength, tractionStrength;
+    Bounds highspeedAngle;
+    bool highspeedAtUpToMaxspeed;
+    float minEngineTorque;  // 0: left alone
+    float minAntiRoll;      // front and rear
+    Bounds shiftDelay;
+    Bounds angularDrag;
+};
+
+constexpr BehaviorPreset kBehaviorPresets[] = {
+    {VHX_BehaviorType::Simulator, false, false, kKeep, kKeep, kKeep, kKeep, false, 0.0f, 1000.0f,
+     kKeep, kKeep},
+    {VHX_BehaviorType::Racing, true, false, between(0.25f, 1.0f), between(0.25f, 1.0f),
+     between(0.25f, 1.0f), kKeep, false, 0.0f, 10000.0f, kKeep, kKeep},
+    {VHX_BehaviorType::SemiArcade, true, true, between(0.5f, 1.0f), exactly(1.0f),
+     between(0.25f, 1.0f), kKeep, false, 0.0f, 10000.0f, between(0.0f, 0.1f), kKeep},
+    {VHX_BehaviorType::Drift, true, true, exactly(0.0f), exactly(0.05f), exactly(0.05f),
+     between(40.0f, 50.0f), true, 2000.0f, 1000.0f, between(0.0f, 0.15f), between(0.5f, 1.0f)},
+    {VHX_BehaviorType::Fun, true, true, between(0.5f, 1.0f), exactly(1.0f), kKeep,
+     between(30.0f, 50.0f), true, 0.0f, 20000.0f, between(0.0f, 0.1f), kKeep},
+};
+
+void apply(const Bounds& b, float& v) {
+    if (b.on) v = clampf(v, b.lo, b.hi);
+}
+
+}  // namespace
+
 void VHX_CarControllerV3::applyBehaviorPreset() {
-    auto atLeast = [](float& v, float lo) { v = std::max(v, lo); };
-    auto clampTo = [](float& v, float lo, float hi) { v = clampf(v, lo, hi); };
-    auto aidsOff = [this] { ABS = TCS = ESP = false; };
-    switch (settings().behaviorType) {
-        case VHX_BehaviorType::Simulator:
-            atLeast(antiRollFrontHorizontal, 1000.0f);
-            atLeast(antiRollRearHorizontal, 1000.0f);
-            break;
-        case VHX_BehaviorType::Racing:
-            steeringHelper = tractionHelper = true;
-            clampTo(steerHelperLinearVelStrength, 0.25f, 1.0f);
-            clampTo(steerHelperAngularVelStrength, 0.25f, 1.0f);
-            clampTo(tractionHelperStrength, 0.25f, 1.0f);
-            atLeast(antiRollFrontHorizontal, 10000.0f);
-            atLeast(antiRollRearHorizontal, 10000.0f);
-            break;
-        case VHX_BehaviorType::SemiArcade:
-            tractionHelper = steeringHelper = true;
-            aidsOff();
-            clampTo(steerHelperLinearVelStrength, 0.5f, 1.0f);
-            steerHelperAngularVelStrength = 1.0f;
-            clampTo(tractionHelperStrength, 0.25f, 1.0f);
-            atLeast(antiRollFrontHorizontal, 10000.0f);
-            atLeast(antiRollRearHorizontal, 10000.0f);
-            clampTo(gearShiftingDelay, 0.0f, 0.1f);
-            break;
-        case VHX_BehaviorType::Drift:
-            tractionHelper = steeringHelper = true;
-            aidsOff();
-            clampTo(highspeedsteerAngle, 40.0f, 50.0f);
-            clampTo(highspeedsteerAngleAtspeed, 100.0f, std::max(maxspeed, 100.0f));
-            steerHelperAngularVelStrength = 0.05f;
-            steerHelperLinearVelStrength = 0.0f;
-            tractionHelperStrength = 0.05f;
-            atLeast(engineTorque, 2000.0f);
-            atLeast(antiRollFrontHorizontal, 1000.0f);
-            atLeast(antiRollRearHorizontal, 1000.0f);
-            clampTo(gearShiftingDelay, 0.0f, 0.15f);
-            if (rigid_) rigid_->setAngularDrag(clampf(rigid_->angularDrag(), 0.5f, 1.0f));
-            break;
-        case VHX_BehaviorType::Fun:
-            tractionHelper = steeringHelper = true;
-            aidsOff();
-            clampTo(steerHelperLinearVelStrength, 0.5f, 1.0f);
-            steerHelperAngularVelStrength = 1.0f;
-            clampTo(highspeedsteerAngle, 30.0f, 50.0f);
-            clampTo(highspeedsteerAngleAtspeed, 100.0f, std::max(maxspeed, 100.0f));
-            atLeast(antiRollFrontHorizontal, 20000.0f);
-            atLeast(antiRollRearHorizontal, 20000.0f);
-            clampTo(gearShiftingDelay, 0.0f, 0.1f);
-            break;
-        case VHX_BehaviorType::Custom:
-            break;
+    const VHX_BehaviorType type = settings().behaviorType;
+    for (const BehaviorPreset& p : kBehaviorPresets) {
+        if (p.type != type) continue;
+        if (p.helpersOn) steeringHelper = tractionHelper = true;
+        if (p.aidsOff) ABS = TCS = ESP = false;
+        apply(p.linearStrength, steerHelperLinearVelStrength);
+        apply(p.angularStrength, steerHelperAngularVelStrength);
+        apply(p.tractionStrength, tractionHelperStrength);
+        apply(p.highspeedAngle, highspeedsteerAngle);
+        if (p.highspeedAtUpToMaxspeed)
+            highspeedsteerAngleAtspeed = clampf(highspeedsteerAngleAtspeed, kHighspeedAtFrom,
+                                                std::max(maxspeed, kHighspeedAtFrom));
+        engineTorque = std::max(engineTorque, p.minEngineTorque);
+        antiRollFrontHorizontal = std::max(antiRollFrontHorizontal, p.minAntiRoll);
+        antiRollRearHorizontal = std::max(antiRollRearHorizontal, p.minAntiRoll);
+        apply(p.shiftDelay, gearShiftingDelay);
+        if (p.angularDrag.on && rigid_) {
+            float drag = rigid_->angularDrag();
+            apply(p.angularDrag, drag);
+            rigid_->setAngularDrag(drag);
+        }
     }
 }
 
 void VHX_CarControllerV3::start() {
-    Bostshashka = runtime().findWithTag("booost");
-    Carshadow = runtime().findWithTag("shadow");
+    Bostshashka = runtime().findWithTag(Tags::kBoost);
+    Carshadow = runtime().findWithTag(Tags::kShadow);
     // The steering helper's first step compares against where the truck stands now.
     oldRotation = transform().eulerAngles().y;
 }
 
 // ---- gear tables ------------------------------------------------------------------------
 
+void VHX_CarControllerV3::refuseHandMadeGears() {
+    // No field holds hand-made curves or shift speeds: without these the truck would
+    // have no torque or shift at standstill, so they stay on.
+    auto refuse = [this](bool& generate, const char* what) {
+        if (generate) return;
+        engine::Log::warning(std::string("VHX_CarControllerV3 on '") + gameObject().name() +
+                             "': " + what +
+                             " false is not supported (there is nothing to use instead); "
+                             "they are built from maxspeed");
+        generate = true;
+    };
+    refuse(autoGenerateGearCurves, "autoGenerateGearCurves");
+    refuse(autoGenerateTargetSpeedsForChangingGear, "autoGenerateTargetSpeedsForChangingGear");
+}
+
 void VHX_CarControllerV3::gearTables() {
+    refuseHandMadeGears();
     const auto gears = static_cast<std::size_t>(std::max(totalGears, 1));
     if (maxSpeedForGear.size() != gears) maxSpeedForGear.assign(gears, 0.0f);
     if (targetSpeedForGear.size() != gears - 1) targetSpeedForGear.assign(gears - 1, 0.0f);
     const float n = static_cast<float>(gears);
     for (std::size_t i = 0; i < gears; ++i)
-        maxSpeedForGear[i] = maxspeed * 1.1f * static_cast<float>(i + 1) / n;
+        maxSpeedForGear[i] = maxspeed * kGearTopSpeedFactor * static_cast<float>(i + 1) / n;
     if (autoGenerateTargetSpeedsForChangingGear) {
         for (std::size_t i = 0; i + 1 < gears; ++i)
             targetSpeedForGear[i] =
@@ -353,6 +464,11 @@ void VHX_CarControllerV3::createGearCurves() {
 void VHX_CarControllerV3::fixedUpdate() {
     if (!rigid_) return;
     const float dt = time().deltaTime();
+    // The touch controls write the inputs after this truck's frame step: the boost
+    // throttle and permanent gas hold for the physics step whoever wrote last.
+    boostThrottle();
+    if (permanentGas) gasInput = 1.0f;
+    stopWhenTankEmpty();
     isSleeping = glm::length(rigid_->velocity()) < 0.01f && std::abs(_steerInput()) < 0.01f &&
                  std::abs(_gasInput()) < 0.01f && glm::length(rigid_->angularVelocity()) < 0.01f;
     gearTables();
@@ -403,7 +519,7 @@ void VHX_CarControllerV3::engineStep(float dt) {
     const float driven = clamp01(safeDivide(
         (1.0f - clutchInput) * w * static_cast<float>(direction), maxSpeedForGear[gear]));
     const float load = clamp01(driven + _gasInput() * clutchInput + idleInput);
-    const float top = maxEngineRPM * 1.1f;
+    const float top = maxEngineRPM * kRpmHeadroom;
     rawEngineRPM = engine::moveTowards(rawEngineRPM, top * load, engineInertia * 100.0f);
     rawEngineRPM = clampf(rawEngineRPM, 0.0f, std::max(top, 0.0f)) * fuelInput;
     const float rate = clampedLerp(5.0f * dt, 50.0f * dt, safeDivide(rawEngineRPM, maxEngineRPM));
@@ -418,21 +534,23 @@ void VHX_CarControllerV3::gearboxStep() {
     const bool automatic = automaticGear();
     const float fwd = forwardVelocity();
     if (!externalController) {
-        if (brakeInput > 0.9f && fwd < 1.0f && canGoReverseNow && automatic && !semiAutomaticGear &&
-            !changingGear && direction != -1)
+        if (brakeInput > kReverseBrake && fwd < kReverseSpeed && canGoReverseNow && automatic &&
+            !semiAutomaticGear && !changingGear && direction != -1)
             startGearChange(-1);
-        else if (brakeInput < 0.1f && fwd > -1.0f && direction == -1 && !changingGear && automatic)
+        else if (brakeInput < kLeaveReverseBrake && fwd > -kReverseSpeed && direction == -1 &&
+                 !changingGear && automatic)
             startGearChange(0);
     }
     if (automatic) {
         const VHX_WheelCollider* fl = FrontLeftWheelCollider.get();
         const bool rollingForward = fl && fl->wheelCollider() && fl->wheelCollider()->rpm() > 0.0f;
         if (currentGear < totalGears - 1 && !changingGear &&
-            speed >= 0.9f * targetSpeedForGear[static_cast<std::size_t>(currentGear)] &&
+            speed >= kShiftUpShare * targetSpeedForGear[static_cast<std::size_t>(currentGear)] &&
             rollingForward && !(semiAutomaticGear && direction == -1))
             startGearChange(currentGear + 1);
         else if (currentGear > 0 && !changingGear &&
-                 speed < 0.7f * targetSpeedForGear[static_cast<std::size_t>(currentGear - 1)] &&
+                 speed < kShiftDownShare *
+                             targetSpeedForGear[static_cast<std::size_t>(currentGear - 1)] &&
                  direction != -1)
             startGearChange(currentGear - 1);
     }
@@ -443,7 +561,7 @@ void VHX_CarControllerV3::clutchStep(float dt) {
     idleInput =
         engineRunning && minEngineRPM > 0.0f ? clamp01(1.0f - engineRPM / minEngineRPM) : 0.0f;
     float target = 0.0f;
-    if (currentGear == 0 && useClutchMarginAtFirstGear && launched < 0.25f) {
+    if (currentGear == 0 && useClutchMarginAtFirstGear && launched < kLaunchedForClutch) {
         // 1 / speed: open until the truck rolls (the clamp below keeps it at most 1).
         target = 1.0f / std::max(speed, kStandstillKmh);
     } else if (currentGear == 0) {
@@ -461,7 +579,7 @@ void VHX_CarControllerV3::clutchStep(float dt) {
 void VHX_CarControllerV3::revLimiter() {
     if (useRevLimiter && engineRPM >= maxEngineRPM)
         cutGas = true;
-    else if (engineRPM < maxEngineRPM * 0.95f)
+    else if (engineRPM < maxEngineRPM * kRevLimiterRelease)
         cutGas = false;
 }
 
@@ -475,7 +593,7 @@ void VHX_CarControllerV3::turboStep(float dt) {
 
 void VHX_CarControllerV3::boostStep(float dt) {
     if (!useNOS) return;
-    if (boostInput > 1.5f && _gasInput() >= 0.8f && NoS > 5.0f) {
+    if (boostInput > kBoostBurnInput && _gasInput() >= kBoostBurnGas && NoS > kBoostMinStore) {
         NoS -= NoSConsumption * dt;
         showBoostMarker(true);
         if (float* distance = followDistance()) {
@@ -484,27 +602,31 @@ void VHX_CarControllerV3::boostStep(float dt) {
         NoSRegenerateTime = 0.0f;
         return;
     }
-    if (NoS < 200.0f && NoSRegenerateTime > 3.0f) {
+    if (NoS < kBoostFullStore && NoSRegenerateTime > kBoostRefillDelay) {
         showBoostMarker(false);
-        NoS += (NoSConsumption / 1.5f) * dt;
+        NoS += NoSConsumption * kBoostRefillShare * dt;
     }
     NoSRegenerateTime += dt;
 }
 
 void VHX_CarControllerV3::fuelStep(float dt) {
-    fuelTank = clampf(fuelTank - engineRPM / 10000.0f * fuelConsumptionRate * dt, 0.0f,
+    fuelTank = clampf(fuelTank - engineRPM / kFuelRpmDivisor * fuelConsumptionRate * dt, 0.0f,
                       std::max(fuelTankCapacity, 0.0f));
-    if (fuelTank <= 0.0f) {
-        fuelInput = 0.0f;
-        engineRunning = false;
-    }
+    stopWhenTankEmpty();
+}
+
+void VHX_CarControllerV3::stopWhenTankEmpty() {
+    // An empty tank stops the engine whether or not the fuel model drains it.
+    if (fuelTank > 0.0f) return;
+    fuelInput = 0.0f;
+    engineRunning = false;
 }
 
 void VHX_CarControllerV3::heatStep(float dt) {
-    engineHeat += engineRPM / 10000.0f * engineHeatRate * dt;
+    engineHeat += engineRPM / kFuelRpmDivisor * engineHeatRate * dt;
     if (engineHeat > engineCoolingWaterThreshold) engineHeat -= engineCoolRate * dt;
-    engineHeat -= engineCoolRate / 10.0f * dt;
-    engineHeat = clampf(engineHeat, 15.0f, 120.0f);
+    engineHeat -= engineCoolRate * kHeatAlwaysCoolShare * dt;
+    engineHeat = clampf(engineHeat, kHeatMin, kHeatMax);
 }
 
 void VHX_CarControllerV3::driftTorque() {
@@ -595,22 +717,24 @@ void VHX_CarControllerV3::antiRollBars() {
 
 void VHX_CarControllerV3::driftValues() {
     const float slip = sidewaysSlipOf(RearRightWheelCollider);
-    driftingNow = std::abs(slip) > 0.25f;
-    driftAngle = speed > 10.0f ? slip * 0.75f : 0.0f;
+    driftingNow = std::abs(slip) > kDriftSlip;
+    driftAngle = speed > kCounterSteerFromKmh ? slip * kCounterSteerShare : 0.0f;
 }
 
 void VHX_CarControllerV3::steerHelper() {
     if (!steeringDirection || !velocityDirection) {
-        auto marker = [this](const char* name, Vec3 at) {
-            engine::GameObject& m = runtime().createObject(name, &transform());
+        auto marker = [this](std::string_view name, Vec3 at) {
+            engine::GameObject& m = runtime().createObject(std::string(name), &transform());
             m.transform().setLocalPosition(at);
             m.transform().setLocalScale(Vec3(0.1f, 0.1f, 3.0f));
             return engine::Ref<engine::GameObject>(&m);
         };
-        steeringDirection = marker("Steering Direction", Vec3(1.0f, 2.0f, 0.0f));
-        velocityDirection = marker("Velocity Direction", Vec3(-1.0f, 2.0f, 0.0f));
+        steeringDirection = marker(ObjectNames::kSteeringDirection, Vec3(1.0f, 2.0f, 0.0f));
+        velocityDirection = marker(ObjectNames::kVelocityDirection, Vec3(-1.0f, 2.0f, 0.0f));
     }
-    for (const VHX_WheelCollider* w : allWheels_) {
+    for (const auto& ref : allWheels_) {
+        const VHX_WheelCollider* w = ref.get();
+        if (!w) continue;  // destroyed: the others still steer the truck
         engine::WheelHit hit;
         if (!w->wheelCollider() || !w->wheelCollider()->getGroundHit(hit) ||
             hit.normal == Vec3(0.0f))
@@ -618,25 +742,32 @@ void VHX_CarControllerV3::steerHelper() {
     }
     const float dt = time().deltaTime();
     const float fwd = forwardVelocity();
-    velocityAngle = yawRate(*rigid_) * clampf(fwd, -1.0f, 1.0f) * 57.29578f;
+    velocityAngle = yawRate(*rigid_) * clampf(fwd, -1.0f, 1.0f) * engine::kRadToDeg;
     engine::Transform& vel = velocityDirection->transform();
     engine::Transform& steer = steeringDirection->transform();
-    const engine::Quat velTarget =
-        engine::angleAxis(clampf(velocityAngle / 3.0f, -45.0f, 45.0f), Vec3(0, 1, 0));
-    vel.setLocalRotation(glm::slerp(vel.localRotation(), velTarget, clamp01(20.0f * dt)));
+    const engine::Quat velTarget = engine::angleAxis(
+        clampf(velocityAngle * kVelocityMarkerShare, -kVelocityMarkerMaxDeg, kVelocityMarkerMaxDeg),
+        Vec3(0, 1, 0));
+    vel.setLocalRotation(
+        glm::slerp(vel.localRotation(), velTarget, clamp01(kVelocityMarkerRate * dt)));
     const VHX_WheelCollider* fl = FrontLeftWheelCollider.get();
     const float flSteer = fl && fl->wheelCollider() ? fl->wheelCollider()->steerAngle() : 0.0f;
     steer.setLocalRotation(engine::angleAxis(flSteer, Vec3(0, 1, 0)));
     const float s = steer.localRotation().y > vel.localRotation().y ? 1.0f : -1.0f;
     const float a = engine::angleBetween(steer.rotation(), vel.rotation());
+    // The turn is a change of yaw rate per step of the settings' length: scaled by the
+    // step, so a shorter step does not add it more often per second.
+    const float perStep = safeDivide(dt, kHelperReferenceStep);
     rigid_->addRelativeTorque(
-        Vec3(0.0f, steerHelperAngularVelStrength * s * a * (clampf(fwd, -10.0f, 10.0f) / 600.0f),
+        Vec3(0.0f,
+             steerHelperAngularVelStrength * s * a *
+                 (clampf(fwd, -kHelperSpeedClamp, kHelperSpeedClamp) / kHelperYawDivisor) * perStep,
              0.0f),
         engine::ForceMode::VelocityChange);
     // Wrapped, so turning through north is not read as a jump of almost a full circle.
     const float heading = transform().eulerAngles().y;
     const float turned = engine::deltaAngle(oldRotation, heading);
-    if (std::abs(turned) < 10.0f) {
+    if (std::abs(turned) < kHeadingJumpDeg) {
         const engine::Quat q =
             engine::angleAxis(turned * steerHelperLinearVelStrength / 2.0f, Vec3(0, 1, 0));
         rigid_->setVelocity(q * rigid_->velocity());
@@ -676,12 +807,13 @@ void VHX_CarControllerV3::espCheck() {
 void VHX_CarControllerV3::autoReset() {
     if (!rigid_) return;
     const float roll = transform().eulerAngles().z;
-    if (speed < 5.0f && !rigid_->isKinematic() && roll > 60.0f && roll < 300.0f)
+    if (speed < kResetBelowKmh && !rigid_->isKinematic() && roll > kUpsideDownFromDeg &&
+        roll < kUpsideDownToDeg)
         resetTime += time().deltaTime();
-    if (resetTime <= 3.0f) return;
+    if (resetTime <= kResetAfterS) return;
     const Vec3 at = transform().position();
     transform().setRotation(engine::angleAxis(transform().eulerAngles().y, Vec3(0, 1, 0)));
-    transform().setPosition(at + Vec3(0.0f, 3.0f, 0.0f));
+    transform().setPosition(at + Vec3(0.0f, kResetLift, 0.0f));
     resetTime = 0.0f;
 }
 
@@ -737,7 +869,7 @@ void VHX_CarControllerV3::update() {
 }
 
 float* VHX_CarControllerV3::followDistance() {
-    engine::GameObject* cam = runtime().find("VHXCamera");
+    engine::GameObject* cam = runtime().find(ObjectNames::kFollowCamera);
     auto* follow = cam ? cam->getComponent<VHX_Camera>() : nullptr;
     return follow ? &follow->followDistance : nullptr;
 }
@@ -758,7 +890,8 @@ void VHX_CarControllerV3::cameraPullBack(float dt) {
 }
 
 void VHX_CarControllerV3::boostThrottle() {
-    if (useNOS && NoS > 5.0f && _gasInput() >= 0.0f && boostInput >= 1.1f) gasInput = 1.0f;
+    if (useNOS && NoS > kBoostMinStore && _gasInput() >= 0.0f && boostInput >= kBoostThrottleInput)
+        gasInput = 1.0f;
 }
 
 void VHX_CarControllerV3::shadow() {
@@ -775,28 +908,42 @@ void VHX_CarControllerV3::readInputs() {
     const VHX_Settings& s = settings();
     if (s.controllerType == VHX_ControllerType::Keyboard) {
         if (const engine::Input* input = runtime().service<engine::Input>()) {
+            if (!keys_) keys_ = KeyBindings::of(s);
+            auto held = [input](std::optional<engine::KeyCode> k) {
+                return k && input->getKey(*k);
+            };
+            auto pressed = [input](std::optional<engine::KeyCode> k) {
+                return k && input->getKeyDown(*k);
+            };
             const float vertical = input->getAxis(s.verticalInput);
             gasInput = vertical;
             brakeInput = clamp01(-vertical);
-            handbrakeInput = input->getKey(s.handbrakeKB) ? 1.0f : 0.0f;
+            handbrakeInput = held(keys_->handbrake) ? 1.0f : 0.0f;
             steerInput = input->getAxis(s.horizontalInput);
-            boostInput = input->getKey(s.boostKB) ? 2.5f : 1.0f;
-            if (input->getKeyDown(s.startEngineKB)) {
+            boostInput = held(keys_->boost) ? kBoostKeyInput : 1.0f;
+            if (pressed(keys_->startEngine)) {
                 engineRunning = !engineRunning;
                 fuelInput = engineRunning ? 1.0f : 0.0f;
             }
-            NGear = input->getKey(s.NGear);
-            if (!automaticGear()) {
-                if (input->getKeyDown(s.shiftGearUp)) GearShiftUp();
-                if (input->getKeyDown(s.shiftGearDown)) GearShiftDown();
+            NGear = held(keys_->neutral);
+            // The shift keys work unless the gearbox shifts by itself.
+            if (!automaticGear() || semiAutomaticGear) {
+                if (pressed(keys_->shiftUp)) GearShiftUp();
+                if (pressed(keys_->shiftDown)) GearShiftDown();
             }
         }
     }
     if (permanentGas) gasInput = 1.0f;
 }
 
+VHX_CarControllerV3::KeyBindings VHX_CarControllerV3::KeyBindings::of(const VHX_Settings& s) {
+    return {engine::keyCodeFromName(s.handbrakeKB),   engine::keyCodeFromName(s.boostKB),
+            engine::keyCodeFromName(s.startEngineKB), engine::keyCodeFromName(s.NGear),
+            engine::keyCodeFromName(s.shiftGearUp),   engine::keyCodeFromName(s.shiftGearDown)};
+}
+
 void VHX_CarControllerV3::updateLaunched(float dt) {
-    if (_gasInput() >= 0.1f)
+    if (_gasInput() >= kLaunchGas)
         launched += _gasInput() * dt;
     else
         launched -= dt;
@@ -806,11 +953,11 @@ void VHX_CarControllerV3::updateLaunched(float dt) {
 // ---- grip zones -------------------------------------------------------------------------
 
 void VHX_CarControllerV3::onTriggerEnter(engine::Collider& other) {
-    const bool down = other.gameObject().compareTag("DownForce");
-    const bool up = other.gameObject().compareTag("UpForce");
+    const bool down = other.gameObject().compareTag(Tags::kDownForce);
+    const bool up = other.gameObject().compareTag(Tags::kUpForce);
     if (!down && !up) return;
     // The grip behaviour belongs to the gameplay code; it is switched by its type name.
     auto* grip =
-        dynamic_cast<engine::Behaviour*>(gameObject().componentByTypeName("HandleTyreGrip"));
+        dynamic_cast<engine::Behaviour*>(gameObject().componentByTypeName(kGripBehaviourType));
     if (grip) grip->setEnabled(down);
 }

@@ -10,18 +10,17 @@
 // controls, a test or a tool).
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/input.h"
 #include "vehicle/torque_curve.h"
 #include "vehicle/vhx_settings.h"
 
-namespace engine {
-class Rigidbody;
-class Input;
-}  // namespace engine
+#include "engine/physics/rigidbody.h"
 
 class VHX_WheelCollider;
 
@@ -178,9 +177,10 @@ class VHX_CarControllerV3 final : public engine::Behaviour {
     bool autoReverse() const;
     bool runEngineAtAwake() const;
     const VHX_Settings& settings() const;
-    engine::Rigidbody* rigid() const { return rigid_; }
-    /// The wheels in set-up order: front left, front right, rear left, rear right, extras.
-    const std::vector<VHX_WheelCollider*>& allWheels() const { return allWheels_; }
+    engine::Rigidbody* rigid() const { return rigid_.get(); }
+    /// The wheels that still exist, in set-up order: front left, front right, rear left,
+    /// rear right, extras.
+    std::vector<VHX_WheelCollider*> allWheels() const;
     /// The rear wheels' launch reference: the first shift speed (or the one gear's).
     float firstGearShiftSpeed() const;
 
@@ -190,6 +190,7 @@ private:
     void applyBehaviorPreset();
     // Physics step.
     void gearTables();
+    void refuseHandMadeGears();
     void createGearCurves();
     void engineStep(float dt);
     void gearboxStep();
@@ -198,6 +199,7 @@ private:
     void turboStep(float dt);
     void boostStep(float dt);
     void fuelStep(float dt);
+    void stopWhenTankEmpty();
     void heatStep(float dt);
     void driftTorque();
     void moveCenterOfMass();
@@ -227,6 +229,14 @@ private:
     void showBoostMarker(bool on);
     float* followDistance();
 
-    engine::Rigidbody* rigid_ = nullptr;
-    std::vector<VHX_WheelCollider*> allWheels_;
+    // By handle: a wheel or the body may be destroyed while the truck drives.
+    engine::Ref<engine::Rigidbody> rigid_;
+    std::vector<engine::Ref<VHX_WheelCollider>> allWheels_;
+    mutable const VHX_Settings* settings_ = nullptr;
+    /// The settings' key names, looked up once.
+    struct KeyBindings {
+        std::optional<engine::KeyCode> handbrake, boost, startEngine, neutral, shiftUp, shiftDown;
+        static KeyBindings of(const VHX_Settings& s);
+    };
+    std::optional<KeyBindings> keys_;
 };

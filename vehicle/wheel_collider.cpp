@@ -17,6 +17,19 @@ using engine::WheelFrictionCurve;
 
 namespace {
 
+// Traction control's cut may grow by engineTorque × this per second, and shrink by
+// engineTorque × the release per second.
+constexpr float kTcsEngagePerSecond = 3.0f;
+constexpr float kTcsReleasePerSecond = 1.0f;
+// With fixed wheel colliders each wheel weighs a twentieth of its truck.
+constexpr float kFixedWheelMassShare = 1.0f / 20.0f;
+// wheelRPMToSpeed: rpm × radius / this (about km/h).
+constexpr float kRpmToSpeedDivisor = 2.9f;
+// The rear wheels brake with half the pedal's torque.
+constexpr float kRearBrakeShare = 0.5f;
+// A handbrake past 0.75 leaves the rear tyres 0.75 of their sideways grip.
+constexpr float kHandbrakeGripFrom = 0.75f;
+constexpr float kHandbrakeSidewaysGrip = 0.75f;
 // Sideways speed (m/s) at which the Drift behaviour's curves reach their loose bound.
 constexpr float kDriftLooseSpeed = 10.0f;
 
@@ -74,6 +87,7 @@ void VHX_WheelCollider::describe(engine::Visitor& v) {
     v.field("tractionHelpedSidewaysStiffness", tractionHelpedSidewaysStiffness);
     v.field("ABSAct", ABSAct);
     v.field("TCSAct", TCSAct);
+    v.field("TCSCut", TCSCut);
 }
 
 // ---- set-up -----------------------------------------------------------------------------
@@ -89,7 +103,7 @@ void VHX_WheelCollider::setUp() {
     rigid_ = car_ ? car_->rigid() : nullptr;
     if (!wheel_ || !car_) return;
     const VHX_Settings& s = car_->settings();
-    if (s.useFixedWheelColliders && rigid_) wheel_->setMass(rigid_->mass() / 20.0f);
+    if (s.useFixedWheelColliders && rigid_) wheel_->setMass(rigid_->mass() * kFixedWheelMassShare);
     forwardFrictionCurve = wheel_->forwardFriction();
     sidewaysFrictionCurve = wheel_->sidewaysFriction();
     const BehaviorCurves curves = curvesFor(s.behaviorType);
@@ -112,6 +126,10 @@ bool VHX_WheelCollider::isRear() const {
                     car_->RearRightWheelCollider.get() == this);
 }
 
+bool VHX_WheelCollider::isAnyRear() const {
+    return isRear() || isExtraRear();
+}
+
 bool VHX_WheelCollider::isExtraRear() const {
     if (!car_) return false;
     return std::any_of(car_->ExtraRearWheelsCollider.begin(), car_->ExtraRearWheelsCollider.end(),
@@ -121,22 +139,28 @@ bool VHX_WheelCollider::isExtraRear() const {
 // ---- wheel step -------------------------------------------------------------------------
 
 void VHX_WheelCollider::fixedUpdate() {
-    if (!car_ || !wheel_ || !rigid_ || !car_->isActiveAndEnabled() || car_->isSleeping) return;
+    VHX_CarControllerV3* car = car_.get();
+    engine::WheelCollider* wheel = wheel_.get();
+    engine::Rigidbody* rigid = rigid_.get();
+    if (!car || !wheel || !rigid || !car->isActiveAndEnabled() || car->isSleeping) return;
+    now_ = {car, wheel, rigid, isFront(), isRear(), isExtraRear()};
     const float dt = time().deltaTime();
-    wheelRPMToSpeed = wheel_->rpm() * wheel_->radius() / 2.9f * rigid_->transform().lossyScale().y;
+    wheelRPMToSpeed =
+        wheel->rpm() * wheel->radius() / kRpmToSpeedDivisor * rigid->transform().lossyScale().y;
     driveTorque();
-    if (isFront()) ApplySteering();
+    if (now_.front) ApplySteering();
     brakes();
     espBraking();
     friction(dt);
     slipAndSkids(dt);
+    now_ = {};
 }
 
 void VHX_WheelCollider::driveTorque() {
-    const float torque = car_->engineTorque;
-    const bool front = isFront();
-    const bool rear = isRear();
-    switch (car_->_wheelTypeChoise) {
+    const float torque = now_.car->engineTorque;
+    const bool front = now_.front;
+    const bool rear = now_.rear;
+    switch (now_.car->_wheelTypeChoise) {
         case VHX_CarControllerV3::WheelType::FWD:
             if (front) ApplyMotorTorque(torque);
             break;
@@ -144,102 +168,116 @@ void VHX_WheelCollider::driveTorque() {
             if (rear) ApplyMotorTorque(torque);
             break;
         case VHX_CarControllerV3::WheelType::AWD:
-            if (front || rear) ApplyMotorTorque(torque);
+            if (front || rear || now_.extra) ApplyMotorTorque(torque);
             break;
         case VHX_CarControllerV3::WheelType::BIASED:
-            if (front) ApplyMotorTorque(torque * (100.0f - car_->biasedWheelTorque) / 100.0f);
-            if (rear) ApplyMotorTorque(torque * car_->biasedWheelTorque / 100.0f);
+            if (front) ApplyMotorTorque(torque * (100.0f - now_.car->biasedWheelTorque) / 100.0f);
+            if (rear) ApplyMotorTorque(torque * now_.car->biasedWheelTorque / 100.0f);
             break;
     }
-    if (car_->applyEngineTorqueToExtraRearWheelColliders && isExtraRear()) ApplyMotorTorque(torque);
+    if (now_.car->applyEngineTorqueToExtraRearWheelColliders && now_.extra)
+        ApplyMotorTorque(torque);
 }
 
 void VHX_WheelCollider::brakes() {
-    const float brake = car_->brakeTorque;
-    if (car_->handbrakeInput > 0.5f) {
+    const float brake = now_.car->brakeTorque;
+    if (now_.car->handbrakeInput > 0.5f) {
         // The handbrake holds the rear; the front keeps whatever brake it had.
-        if (isRear()) ApplyBrakeTorque(brake * car_->handbrakeInput);
+        if (now_.anyRear()) ApplyBrakeTorque(brake * now_.car->handbrakeInput);
         return;
     }
-    const float pedal = clamp01(car_->_brakeInput());
-    if (isFront()) ApplyBrakeTorque(brake * pedal);
-    if (isRear()) ApplyBrakeTorque(brake * pedal * 0.5f);
+    const float pedal = clamp01(now_.car->_brakeInput());
+    if (now_.front) ApplyBrakeTorque(brake * pedal);
+    if (now_.anyRear()) ApplyBrakeTorque(brake * pedal * kRearBrakeShare);
 }
 
 void VHX_WheelCollider::espBraking() {
-    if (!car_->ESP || car_->handbrakeInput >= 0.5f) return;
-    const float k = car_->brakeTorque * car_->ESPStrength;
-    if (car_->underSteering) {
-        if (car_->FrontLeftWheelCollider.get() == this)
-            ApplyBrakeTorque(k * std::max(-car_->rearSlip, 0.0f));
-        if (car_->FrontRightWheelCollider.get() == this)
-            ApplyBrakeTorque(k * std::max(car_->rearSlip, 0.0f));
+    if (!now_.car->ESP || now_.car->handbrakeInput >= 0.5f) return;
+    const float k = now_.car->brakeTorque * now_.car->ESPStrength;
+    if (now_.car->underSteering) {
+        if (now_.car->FrontLeftWheelCollider.get() == this)
+            ApplyBrakeTorque(k * std::max(-now_.car->rearSlip, 0.0f));
+        if (now_.car->FrontRightWheelCollider.get() == this)
+            ApplyBrakeTorque(k * std::max(now_.car->rearSlip, 0.0f));
     }
-    if (car_->overSteering) {
-        if (car_->RearLeftWheelCollider.get() == this)
-            ApplyBrakeTorque(k * std::max(-car_->frontSlip, 0.0f));
-        if (car_->RearRightWheelCollider.get() == this)
-            ApplyBrakeTorque(k * std::max(car_->frontSlip, 0.0f));
+    if (now_.car->overSteering) {
+        if (now_.car->RearLeftWheelCollider.get() == this)
+            ApplyBrakeTorque(k * std::max(-now_.car->frontSlip, 0.0f));
+        if (now_.car->RearRightWheelCollider.get() == this)
+            ApplyBrakeTorque(k * std::max(now_.car->frontSlip, 0.0f));
     }
 }
 
 void VHX_WheelCollider::ApplyMotorTorque(float torque) {
-    if (car_->TCS) {
-        engine::WheelHit hit;
-        wheel_->getGroundHit(hit);
-        if (std::abs(wheel_->rpm()) >= TCSMinRPM) {
-            // Slip against the ground speed: forwardSlip stops near 1 as the tyre spins
-            // up, so a cut of torque × forwardSlip never takes away enough on ice; this
-            // one reaches the full cut once the tyre turns at twice the ground speed.
-            const float slip = hit.forwardSlipRatio;
-            const float cut = torque * slip * car_->TCSStrength;
-            if (slip > startSlipValue) {
-                TCSAct = true;
-                torque -= clampf(cut, 0.0f, car_->engineTorque);
-            } else {
-                TCSAct = false;
-                torque += clampf(cut, -car_->engineTorque, 0.0f);
-            }
-        } else {
-            TCSAct = false;
-        }
-    }
-    if (car_->speed > car_->maxspeed || !car_->engineRunning) torque = 0.0f;
-    const auto& curves = car_->engineTorqueCurve;
-    const int gear = car_->currentGear;
-    const float dir = static_cast<float>(car_->direction);
+    if (now_.car->TCS) torque -= tractionControlCut(torque);
+    if (now_.car->speed > now_.car->maxspeed || !now_.car->engineRunning) torque = 0.0f;
+    const auto& curves = now_.car->engineTorqueCurve;
+    const int gear = now_.car->currentGear;
+    const float dir = static_cast<float>(now_.car->direction);
     const float curve = gear >= 0 && static_cast<std::size_t>(gear) < curves.size()
                             ? curves[static_cast<std::size_t>(gear)].evaluate(wheelRPMToSpeed * dir)
                             : 0.0f;
-    wheel_->setMotorTorque(torque * (1.0f - car_->clutchInput) * car_->_boostInput() *
-                           car_->_gasInput() * (curve * dir));
+    now_.wheel->setMotorTorque(torque * (1.0f - now_.car->clutchInput) * now_.car->_boostInput() *
+                               now_.car->_gasInput() * (curve * dir));
+}
+
+float VHX_WheelCollider::tractionControlCut(float torque) {
+    float wanted = 0.0f;
+    engine::WheelHit hit;
+    now_.wheel->getGroundHit(hit);
+    if (std::abs(now_.wheel->rpm()) >= TCSMinRPM) {
+        // Slip against the ground speed: forwardSlip stops near 1 as the tyre spins up,
+        // so a cut of torque × forwardSlip never takes away enough on ice; this one
+        // reaches the full cut once the tyre turns at twice the ground speed.
+        const float slip = hit.forwardSlipRatio;
+        const float cut = torque * slip * now_.car->TCSStrength;
+        TCSAct = slip > startSlipValue;
+        wanted = TCSAct ? clampf(cut, 0.0f, now_.car->engineTorque)
+                        : -clampf(cut, -now_.car->engineTorque, 0.0f);
+    } else {
+        TCSAct = false;
+    }
+    // The cut is kept from step to step: it bites fast and lets go slowly, so the wheel
+    // neither spins up again the step after a cut nor takes turns with it.
+    const float dt = time().deltaTime();
+    const float range = std::abs(now_.car->engineTorque);
+    TCSCut = clampf(wanted, TCSCut - range * kTcsReleasePerSecond * dt,
+                    TCSCut + range * kTcsEngagePerSecond * dt);
+    return TCSCut;
 }
 
 void VHX_WheelCollider::ApplySteering() {
-    const float lock = car_->steerAngle;
-    wheel_->setSteerAngle(clampf(lock * car_->_steerInput(), -std::abs(lock), std::abs(lock)));
+    const float lock = now_.car->steerAngle;
+    now_.wheel->setSteerAngle(
+        clampf(lock * now_.car->_steerInput(), -std::abs(lock), std::abs(lock)));
 }
 
 void VHX_WheelCollider::ApplyBrakeTorque(float torque) {
-    if (car_->ABS && car_->handbrakeInput <= 0.1f) {
+    if (now_.car->ABS && now_.car->handbrakeInput <= 0.1f) {
         engine::WheelHit hit;
-        wheel_->getGroundHit(hit);
-        if (std::abs(hit.forwardSlip) * clamp01(torque) >= car_->ABSThreshold) {
+        now_.wheel->getGroundHit(hit);
+        if (std::abs(hit.forwardSlip) * clamp01(torque) >= now_.car->ABSThreshold) {
             ABSAct = true;
             torque = 0.0f;
         } else {
             ABSAct = false;
         }
     }
-    wheel_->setBrakeTorque(torque);
+    now_.wheel->setBrakeTorque(torque);
 }
 
 // ---- ground friction --------------------------------------------------------------------
 
+const VHX_GroundMaterials& VHX_WheelCollider::groundMaterials() const {
+    // Read every step: the runtime's table is found once.
+    if (!groundMaterials_) groundMaterials_ = &VehicleAssets::groundMaterialsOf(runtime());
+    return *groundMaterials_;
+}
+
 int VHX_WheelCollider::GetGroundMaterialIndex() const {
     engine::WheelHit hit;
     if (!wheel_ || !wheel_->getGroundHit(hit) || !hit.collider) return 0;
-    const VHX_GroundMaterials& table = VehicleAssets::groundMaterialsOf(runtime());
+    const VHX_GroundMaterials& table = groundMaterials();
     int index = -1;
     for (std::size_t i = 0; i < table.frictions.size(); ++i) {
         if (table.frictions[i].groundMaterial == hit.collider->material())
@@ -262,24 +300,27 @@ int VHX_WheelCollider::splatLayerIndex(const engine::Collider& ground) const {
         if (terrain->splatWeight(x, z, i) > 0.0f) layer = i;
     }
     // A layer with no entry of its own grips like the default surface.
-    const auto& frictions = VehicleAssets::groundMaterialsOf(runtime()).frictions;
+    const auto& frictions = groundMaterials().frictions;
     return static_cast<std::size_t>(layer) < frictions.size() ? layer : 0;
 }
 
 void VHX_WheelCollider::friction(float /*dt*/) {
-    const auto& frictions = VehicleAssets::groundMaterialsOf(runtime()).frictions;
+    const auto& frictions = groundMaterials().frictions;
     if (frictions.empty()) return;
     const auto& ground = frictions[static_cast<std::size_t>(
         std::clamp(GetGroundMaterialIndex(), 0, static_cast<int>(frictions.size()) - 1))];
-    const float h = isRear() && car_->handbrakeInput > 0.75f ? 0.75f : 1.0f;
+    const float h = now_.anyRear() && now_.car->handbrakeInput > kHandbrakeGripFrom
+                        ? kHandbrakeSidewaysGrip
+                        : 1.0f;
     WheelFrictionCurve forward = forwardFrictionCurve;
     WheelFrictionCurve sideways = sidewaysFrictionCurve;
     forward.stiffness = ground.forwardStiffness;
     sideways.stiffness = h * ground.sidewaysStiffness * tractionHelpedSidewaysStiffness;
-    if (car_->settings().behaviorType == VHX_BehaviorType::Drift) driftFriction(forward, sideways);
-    wheel_->setForwardFriction(forward);
-    wheel_->setSidewaysFriction(sideways);
-    wheel_->setWheelDampingRate(ground.damp);
+    if (now_.car->settings().behaviorType == VHX_BehaviorType::Drift)
+        driftFriction(forward, sideways);
+    now_.wheel->setForwardFriction(forward);
+    now_.wheel->setSidewaysFriction(sideways);
+    now_.wheel->setWheelDampingRate(ground.damp);
     // The skid sound's clip and the ground particles follow `ground`: cosmetic, not yet drawn.
 }
 
@@ -287,7 +328,7 @@ void VHX_WheelCollider::driftFriction(WheelFrictionCurve& forward,
                                       WheelFrictionCurve& sideways) const {
     // The faster the wheel slides sideways, the looser its curves: from the max bound at
     // rest to the min bound at kDriftLooseSpeed.
-    const engine::Vec3 v = rigid_->pointVelocity(transform().position());
+    const engine::Vec3 v = now_.rigid->pointVelocity(transform().position());
     const float slide = clamp01(std::abs(glm::dot(v, transform().right())) / kDriftLooseSpeed);
     const float f = engine::clampedLerp(maxForwardStiffness, minForwardStiffness, slide);
     const float s = engine::clampedLerp(maxSidewaysStiffness, minSidewaysStiffness, slide);
@@ -299,7 +340,7 @@ void VHX_WheelCollider::driftFriction(WheelFrictionCurve& forward,
 
 void VHX_WheelCollider::slipAndSkids(float dt) {
     engine::WheelHit hit;
-    wheel_->getGroundHit(hit);
+    now_.wheel->getGroundHit(hit);
     wheelSlipAmountForward = std::abs(hit.forwardSlip);
     wheelSlipAmountSideways = std::abs(hit.sidewaysSlip);
     totalSlip =

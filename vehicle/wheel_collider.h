@@ -9,12 +9,11 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/wheel/friction_curve.h"
 
-namespace engine {
-class Rigidbody;
-class WheelCollider;
-}  // namespace engine
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel/wheel_collider.h"
 
 class VHX_CarControllerV3;
+class VHX_GroundMaterials;
 
 class VHX_WheelCollider final : public engine::Behaviour {
     HR_COMPONENT(VHX_WheelCollider)
@@ -39,6 +38,8 @@ class VHX_WheelCollider final : public engine::Behaviour {
     float maxSidewaysStiffness = 1.0f;
     bool ABSAct = false;
     bool TCSAct = false;
+    /// N·m traction control takes off the engine's torque, kept from step to step.
+    float TCSCut = 0.0f;
 
     void describe(engine::Visitor& v) override;
     void start() override;
@@ -47,13 +48,15 @@ class VHX_WheelCollider final : public engine::Behaviour {
 
     /// Index into the ground materials' `frictions` for the ground under the wheel.
     int GetGroundMaterialIndex() const;
-    engine::WheelCollider* wheelCollider() const { return wheel_; }
-    VHX_CarControllerV3* carController() const { return car_; }
+    engine::WheelCollider* wheelCollider() const { return wheel_.get(); }
+    VHX_CarControllerV3* carController() const { return car_.get(); }
     bool isFront() const;
     bool isRear() const;
 
 private:
     void ApplyMotorTorque(float torque);
+    /// Traction control's cut of `torque` this step (see TCSCut).
+    float tractionControlCut(float torque);
     void ApplySteering();
     void ApplyBrakeTorque(float torque);
     void setUp();
@@ -66,8 +69,24 @@ private:
     void slipAndSkids(float dt);
     int splatLayerIndex(const engine::Collider& ground) const;
     bool isExtraRear() const;
+    /// A main or an extra rear wheel: both brake and handbrake as the rear.
+    bool isAnyRear() const;
+    const VHX_GroundMaterials& groundMaterials() const;
 
-    VHX_CarControllerV3* car_ = nullptr;
-    engine::Rigidbody* rigid_ = nullptr;
-    engine::WheelCollider* wheel_ = nullptr;
+    // By handle: the truck, its body or this wheel's physics may be destroyed first.
+    engine::Ref<VHX_CarControllerV3> car_;
+    engine::Ref<engine::Rigidbody> rigid_;
+    engine::Ref<engine::WheelCollider> wheel_;
+    mutable const VHX_GroundMaterials* groundMaterials_ = nullptr;
+    /// What the handles resolve to and where the wheel sits, for one wheel step only
+    /// (cleared at its end, never kept across steps).
+    struct StepContext {
+        VHX_CarControllerV3* car = nullptr;
+        engine::WheelCollider* wheel = nullptr;
+        engine::Rigidbody* rigid = nullptr;
+        bool front = false;
+        bool rear = false;
+        bool extra = false;
+        bool anyRear() const { return rear || extra; }
+    } now_;
 };

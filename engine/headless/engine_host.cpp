@@ -53,7 +53,8 @@ EngineHost::EngineHost(HostOptions options)
       web_(std::make_unique<Web>()),
       files_(std::make_unique<PlatformFiles>(
           orDefault(options_.streamingAssetsDir, HR_STREAMING_ASSETS_DIR),
-          orDefault(options_.resourcesDir, HR_RESOURCES_DIR), options_.dataDir)) {
+          orDefault(options_.resourcesDir, HR_RESOURCES_DIR), options_.dataDir)),
+      random_(options_.seed.value_or(Random::freshSeed())) {
     runtime_->setGuiPassesPerFrame(options_.guiPasses);
     runtime_->provide<Store>(store_.get());
     runtime_->provide<Web>(web_.get());
@@ -68,6 +69,9 @@ EngineHost::EngineHost(HostOptions options)
     runtime_->provide<Input>(&input_);
     runtime_->provide<Links>(&links_);
     runtime_->provide<Application>(&application_);
+    runtime_->provide<Random>(&random_);
+    // A run without --seed can still be repeated with the seed it names here.
+    Log::info("random seed " + std::to_string(random_.seed()));
     runtime_->hooks().pollInput = [input = &input_] { input->beginFrame(); };
 }
 

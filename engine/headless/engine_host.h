@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/headless/script_extensions.h"
 #include "engine/physics/physics_world.h"
@@ -36,6 +37,8 @@ struct HostOptions {
     std::optional<PlatformKind> platform;        ///< forced platform kind, else this machine's
     /// Replaces the build's cross-promotion server address for this run.
     std::optional<std::string> iconServerUrl;
+    /// Seed of the game's random source; unset: a fresh one each run (logged).
+    std::optional<std::uint32_t> seed;
 };
 
 /// The content folder this build was made from.
@@ -66,6 +69,7 @@ public:
     SpriteLibrary& sprites() { return sprites_; }
     /// Whether game code asked the application to end.
     Application& application() { return application_; }
+    Random& random() { return random_; }
     /// Commands and print topics the game adds to scripts (registered in its setup).
     ScriptExtensions& scriptExtensions() { return scriptExtensions_; }
     const HostOptions& options() const { return options_; }
@@ -83,6 +87,7 @@ private:
     Links links_;
     SpriteLibrary sprites_;
     Application application_;
+    Random random_;
     ScriptExtensions scriptExtensions_;
 };
 

@@ -446,6 +446,16 @@ bool compareScriptValues(const json& actual, const std::string& op, const json& 
         return op == "==" ? same : !same;
     }
     if (op == "<" || op == ">") {
+        // Arrays compare element by element; a null in the expected array matches anything,
+        // so one coordinate of a position can be bounded: < [null, 52, null].
+        if (actual.is_array() && expected.is_array()) {
+            if (actual.size() != expected.size()) return false;
+            for (std::size_t i = 0; i < actual.size(); ++i) {
+                if (expected[i].is_null()) continue;
+                if (!compareScriptValues(actual[i], op, expected[i], error)) return false;
+            }
+            return true;
+        }
         if (!numeric(actual) || !numeric(expected)) {
             error = op + " compares numbers";
             return false;

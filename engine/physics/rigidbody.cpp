@@ -120,6 +120,21 @@ float Rigidbody::effectiveMass(Vec3 worldPoint, Vec3 direction) const {
     return d > 0 && std::isfinite(d) ? static_cast<float>(1.0 / d) : def_.mass;
 }
 
+float Rigidbody::inverseMass() const {
+    if (!state_ || def_.isKinematic) return 0.0f;
+    return static_cast<float>(state_->body->getInvMass());
+}
+
+glm::mat3 Rigidbody::inverseInertiaWorld() const {
+    if (!state_ || def_.isKinematic) return glm::mat3(0.0f);
+    const btMatrix3x3& m = state_->body->getInvInertiaTensorWorld();
+    glm::mat3 out;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) out[col][row] = static_cast<float>(m[row][col]);
+    }
+    return out;
+}
+
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     if (!state_ || def_.isKinematic || !finite(force)) return;
     btRigidBody& b = *state_->body;

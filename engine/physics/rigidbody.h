@@ -84,6 +84,10 @@ class Rigidbody final : public Behaviour {
     /// kg the body presents to a push at `worldPoint` along unit `direction`: its mass,
     /// less for a push off the centre of mass that also turns it.
     float effectiveMass(Vec3 worldPoint, Vec3 direction) const;
+    /// How the body answers a push, in world axes: 1 / mass and the inverse inertia
+    /// tensor about its centre of mass (zero for a kinematic or unsimulated body).
+    float inverseMass() const;
+    glm::mat3 inverseInertiaWorld() const;
 
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void addRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);

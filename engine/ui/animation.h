@@ -1,6 +1,7 @@
 #pragma once
-// A named clip on a widget; the one the game uses is a steady scale pulse that draws
-// the eye to a button ("tap to continue").
+// A named clip: on a widget, a steady scale pulse that draws the eye to a button ("tap
+// to continue"); on a scene object, a slide to and fro. Disabling the component stops
+// the clip where it is.
 
 #include <string>
 
@@ -20,6 +21,19 @@ struct ScalePulse {
     }
 };
 
+/// A back-and-forth slide of a scene object along `travel` (local units) from where it
+/// stood when the clip began: moving spike strips and barriers. Zero travel: no slide.
+struct SlideClip {
+    Vec3 travel{0.0f};
+    /// Seconds per full swing out and back.
+    float period = 2.0f;
+
+    void describe(Visitor& v) {
+        v.field("travel", travel);
+        v.field("period", period);
+    }
+};
+
 class Animation final : public Behaviour {
     HR_COMPONENT(Animation)
 
@@ -27,6 +41,7 @@ class Animation final : public Behaviour {
     /// Starts the pulse from its beginning each time the component is enabled.
     bool playAutomatically = true;
     ScalePulse pulse;
+    SlideClip slide;
 
     void play() { playing_ = true; }
     void stop();
@@ -40,8 +55,13 @@ class Animation final : public Behaviour {
     void describe(Visitor& v) override;
 
 private:
+    void applySlide();
+
     bool playing_ = false;
     float elapsed_ = 0.0f;
+    float slideElapsed_ = 0.0f;
+    bool slideStarted_ = false;
+    Vec3 slideHome_{0.0f};
 };
 
 }  // namespace engine

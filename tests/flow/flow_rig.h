@@ -14,6 +14,7 @@
 #include "engine/core/operations.h"
 #include "engine/headless/engine_host.h"
 #include "flow/flow_components.h"
+#include "gameplay/gameplay_components.h"
 #include "startup/ad_ids.h"
 #include "tests/ads/ad_rig.h"
 #include "vehicle/vehicle_assets.h"
@@ -47,6 +48,7 @@ struct FlowRig : ::testing::Test {
             setUpVehicles(h.runtime(), h.options().contentDir, vehicleAssets);
             registerAdComponents();
             registerFlowComponents();
+            registerGameplayComponents();
         }));
         logMark = engine::Log::lastSerial();
     }

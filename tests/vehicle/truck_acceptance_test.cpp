@@ -121,6 +121,13 @@ TEST(TruckAcceptanceTest, TractionControlKeepsTheDrivenWheelsFromSpinningOnIce) 
     EXPECT_GE(figure(s, "tcs_on_speed_kmh"), figure(s, "tcs_off_speed_kmh"));
 }
 
+TEST(TruckAcceptanceTest, TractionControlCutsSmoothlyAtLaunchOnIce) {
+    const Summary s = profile("tcs");
+    // Cut and release in turns show as the rear slip jumping step to step.
+    EXPECT_LE(figure(s, "tcs_slip_jumps"), 5.0);
+    EXPECT_LT(figure(s, "tcs_max_torque_step_nm"), 1000.0);
+}
+
 std::optional<Telemetry> drive(const std::string& rowsCsv, std::vector<std::string> sets) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "hr_truck_edge_inputs.csv";

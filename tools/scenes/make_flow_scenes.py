@@ -18,6 +18,8 @@ import math
 import sys
 from pathlib import Path
 
+import gameplay_content
+
 ROOT = Path(__file__).resolve().parents[2]
 SCENES = ROOT / "content" / "scenes"
 
@@ -547,7 +549,10 @@ def play_ui():
 
 
 def gameplay_scene():
-    return {"objects": [play_ui()] + world() + hud()}
+    objects = [play_ui()] + world() + hud()
+    # The driving gameplay: stunts, hazards, boosts, grip zones and the delivery zone.
+    gameplay_content.add_to_gameplay(objects, TRUCKS)
+    return {"objects": objects}
 
 
 # ---- writing ---------------------------------------------------------------------------

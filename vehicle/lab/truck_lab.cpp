@@ -21,9 +21,9 @@ namespace lab {
 
 namespace {
 
-constexpr double kFrameSeconds = 0.02;  // one physics step per frame
 constexpr const char* kScene = "sandbox";
 constexpr const char* kTruck = "Truck";
+constexpr float kGravity = 9.81f;
 constexpr float kRoofHeight = 1.12f;  // the sandbox truck's box top above its origin, m
 
 bool finite(const Sample& s) {
@@ -51,6 +51,21 @@ bool applySet(engine::GameObject& truck, const std::string& set, std::string& er
     return false;
 }
 
+double frameSeconds(const LabOptions& options) {
+    return options.frameDt > 0.0f && std::isfinite(options.frameDt) ? options.frameDt : 0.02;
+}
+
+/// A body solves its wheels in the order they were enabled: enable them backwards.
+void reverseWheelOrder(engine::GameObject& truck) {
+    std::vector<engine::WheelCollider*> wheels;
+    for (engine::Transform* child : truck.transform().children()) {
+        if (auto* w = child->gameObject().getComponent<engine::WheelCollider>())
+            wheels.push_back(w);
+    }
+    for (engine::WheelCollider* w : wheels) w->setEnabled(false);
+    for (auto it = wheels.rbegin(); it != wheels.rend(); ++it) (*it)->setEnabled(true);
+}
+
 /// A fresh engine with the sandbox loaded and the truck tuned; nullptr with `error` set.
 struct Drive {
     VehicleAssets assets;  // outlives the host
@@ -66,8 +81,10 @@ std::unique_ptr<Drive> startDrive(const LabOptions& options, const Placement& wh
     host.contentDir = options.contentDir;
     d->host = std::make_unique<engine::EngineHost>(host);
     Drive* raw = d.get();
-    if (!d->host->prepare([raw](engine::EngineHost& h) {
+    const float fixedDt = options.fixedDt;
+    if (!d->host->prepare([raw, fixedDt](engine::EngineHost& h) {
             setUpVehicles(h.runtime(), h.options().contentDir, raw->assets);
+            if (fixedDt > 0.0f) raw->assets.settings.fixedTimeStep = fixedDt;
         }) ||
         !d->host->loadStartScene(kScene)) {
         error = "the sandbox scene does not load (see the log)";
@@ -84,7 +101,8 @@ std::unique_ptr<Drive> startDrive(const LabOptions& options, const Placement& wh
     for (const std::string& set : options.sets) {
         if (!applySet(*truck, set, error)) return nullptr;
     }
-    rt.step(kFrameSeconds);  // colliders join the world, the truck wakes
+    rt.step(frameSeconds(options));  // colliders join the world, the truck wakes
+    if (options.reverseWheels) reverseWheelOrder(*truck);
     // Again after its set-up: the behaviour preset raises some values (anti-roll at least
     // 1000 in Simulator), and the lab's sets are what the tool was asked to drive with.
     for (const std::string& set : options.sets) {
@@ -143,7 +161,12 @@ Sample sample(const Drive& d, float t) {
         s.abs[i] = w->ABSAct;
         s.tcs[i] = w->TCSAct;
         s.brakeTorque[i] = w->wheelCollider()->brakeTorque();
+        s.load[i] = w->wheelCollider()->isGrounded() ? hit.force : 0.0f;
+        s.motorTorque[i] = w->wheelCollider()->motorTorque();
     }
+    const VHX_WheelCollider* rl = car.RearLeftWheelCollider.get();
+    const VHX_WheelCollider* rr = car.RearRightWheelCollider.get();
+    if (rl && rr) s.rearAxle = 0.5f * (rl->transform().position() + rr->transform().position());
     const engine::Transform& body = d.body->transform();
     const engine::Vec3 up = body.up();
     const engine::Vec3 fwd = body.forward();
@@ -151,6 +174,7 @@ Sample sample(const Drive& d, float t) {
     s.upY = up.y;
     s.headingDeg = body.eulerAngles().y;
     s.yawRate = glm::dot(d.body->angularVelocity(), up);
+    s.lateralG = std::abs(s.forwardVelocity * s.yawRate) / kGravity;
     const engine::Vec3 v = d.body->velocity();
     s.velocity = v;
     const engine::Vec3 flat(v.x, 0.0f, v.z);
@@ -177,12 +201,13 @@ std::optional<Telemetry> TruckLab::run(const Placement& where, float seconds,
     engine::Input& input = d->host->input();
     Telemetry out;
     Sample last = sample(*d, 0.0f);
-    const int steps = static_cast<int>(std::lround(seconds / kFrameSeconds));
+    const double frame = frameSeconds(options_);
+    const int steps = static_cast<int>(std::lround(seconds / frame));
     for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i * kFrameSeconds);
+        const float t = static_cast<float>(i * frame);
         applyInputs(input, controls(t, last));
         if (tweak) tweak(t, *d->car);
-        d->host->runtime().step(kFrameSeconds);
+        d->host->runtime().step(frame);
         last = sample(*d, t);
         out.finite = out.finite && finite(last);
         out.samples.push_back(last);
@@ -261,7 +286,8 @@ std::optional<std::vector<InputRow>> readInputCsv(const std::filesystem::path& f
 void writeCsv(const Telemetry& telemetry, std::ostream& out) {
     out << "t,speed_kmh,rpm,gear,direction,clutch,"
            "fslip_fl,fslip_fr,fslip_rl,fslip_rr,sslip_fl,sslip_fr,sslip_rl,sslip_rr,"
-           "abs_fl,abs_fr,abs_rl,abs_rr,tcs_fl,tcs_fr,tcs_rl,tcs_rr,x,y,z\n";
+           "abs_fl,abs_fr,abs_rl,abs_rr,tcs_fl,tcs_fr,tcs_rl,tcs_rr,x,y,z,roll_deg,yaw_rate,steer_"
+           "deg\n";
     out.precision(9);
     for (const Sample& s : telemetry.samples) {
         out << s.t << ',' << s.speedKmh << ',' << s.rpm << ',' << s.gear << ',' << s.direction
@@ -270,7 +296,8 @@ void writeCsv(const Telemetry& telemetry, std::ostream& out) {
         for (float v : s.sidewaysSlip) out << ',' << v;
         for (bool v : s.abs) out << ',' << (v ? 1 : 0);
         for (bool v : s.tcs) out << ',' << (v ? 1 : 0);
-        out << ',' << s.position.x << ',' << s.position.y << ',' << s.position.z << '\n';
+        out << ',' << s.position.x << ',' << s.position.y << ',' << s.position.z << ',' << s.rollDeg
+            << ',' << s.yawRate << ',' << s.steerDeg << '\n';
     }
 }
 

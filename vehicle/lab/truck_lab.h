@@ -61,6 +61,10 @@ struct Sample {
     float frontSlip = 0.0f;  // the ESP check's sums of sideways slip
     float rearSlip = 0.0f;
     std::array<float, 4> brakeTorque{};  // N·m each wheel was given this step
+    std::array<float, 4> load{};         // N of suspension load, 0 in the air
+    std::array<float, 4> motorTorque{};  // N·m each wheel was given this step
+    engine::Vec3 rearAxle{0.0f};         // the middle of the rear wheels, world
+    float lateralG = 0.0f;               // centripetal acceleration (speed × yaw rate) / g
 };
 
 struct Telemetry {
@@ -80,6 +84,12 @@ struct LabOptions {
     std::filesystem::path contentDir;
     /// "field=value" for the truck's VHX_CarControllerV3, or "Component.field=value".
     std::vector<std::string> sets;
+    /// s per physics step; 0 keeps the settings' step.
+    float fixedDt = 0.0f;
+    /// s per frame: the lab steps the engine by this much and reads the driver each time.
+    float frameDt = 0.02f;
+    /// Solve the wheels in the opposite order to the scene's (the answer must not change).
+    bool reverseWheels = false;
 };
 
 /// One drive: the truck placed, then `controls(t)` each step until `seconds` or `done`.
@@ -119,11 +129,14 @@ void writeCsv(const Telemetry& telemetry, std::ostream& out);
 /// The summary of one profile: name: value pairs in print order.
 using Summary = std::vector<std::pair<std::string, double>>;
 
-/// Runs a named profile (accel, brake, reverse, slope, ramp, tcs, turn, slalom,
-/// lane-change, roof); telemetry of the main
-/// drive goes to `telemetry`.
+/// The profiles runProfile knows, in the order `truck-lab --help` lists them.
+extern const char* const kProfileNames;
+
+/// Runs a named profile (see kProfileNames); telemetry of the main drive goes to `telemetry`.
 std::optional<Summary> runProfile(const TruckLab& lab, const std::string& profile,
                                   Telemetry& telemetry, std::string& error);
+/// Whether the truck stayed within the world's bounds (not fallen off, not flung away).
+bool insideWorld(const Telemetry& telemetry);
 /// Figures every drive has: speeds, shifts, slips.
 Summary basicFigures(const Telemetry& telemetry, float maxspeedKmh);
 

@@ -33,6 +33,22 @@ float WheelFrictionCurve::evaluate(float slip) const {
     return k * (eV + (aV - eV) * u * u * (3.0f - 2.0f * u));
 }
 
+float WheelFrictionCurve::slope(float slip) const {
+    const float s = std::isfinite(slip) ? std::abs(slip) : 0.0f;
+    const float eS = std::max(nonNegative(extremumSlip), kMinSlipSpan);
+    const float eV = nonNegative(extremumValue);
+    const float aV = nonNegative(asymptoteValue);
+    const float k = nonNegative(stiffness);
+    if (s <= eS) {
+        const float t = s / eS;
+        return k * eV * 1.5f * (1.0f - t * t) / eS;
+    }
+    const float span = nonNegative(asymptoteSlip) - eS;
+    if (span <= kMinSlipSpan || s >= eS + span) return 0.0f;
+    const float u = (s - eS) / span;
+    return k * (aV - eV) * 6.0f * u * (1.0f - u) / span;
+}
+
 float WheelFrictionCurve::peak() const {
     return nonNegative(stiffness) *
            std::max(nonNegative(extremumValue), nonNegative(asymptoteValue));

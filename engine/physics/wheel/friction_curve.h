@@ -24,6 +24,8 @@ struct WheelFrictionCurve {
 
     /// Grip at |slip|, stiffness included; never negative.
     float evaluate(float slip) const;
+    /// d evaluate / d |slip| at |slip|, stiffness included (negative past the extremum).
+    float slope(float slip) const;
     /// The greatest grip anywhere on the curve, stiffness included.
     float peak() const;
 };

@@ -2,44 +2,49 @@
 // The tyre's answer to one physics step: the ground forces of one wheel and its
 // new spin, solved so the step's result is self-consistent.
 //
-// Slip conventions:
+// Slip conventions (the slips a wheel reports):
 //   forward slip  (spin × radius − ground speed) / max(|ground speed|, |spin × radius|, floor):
 //                 positive when the tyre turns faster than the ground passes (driving),
 //                 negative when it is braked, −1 locked, +1 spinning on the spot;
 //   sideways slip atan(sideways patch speed / max(|forward speed|, floor)), in radians:
 //                 positive when the contact patch slides towards the wheel's right.
 //
-// Why it is solved rather than stepped: a wheel weighs little against the truck, so a
-// tyre force taken from the slip at the start of a 0.02 s step spins it far past the
-// ground in one step and back in the next. Each axis instead finds the force whose
-// own result (new spin, new speed) gives back that force on the friction curve, by
-// bisection, which is stable at any step length. Slip curves alone let a parked truck
-// creep downhill (a slip force needs some slip), so at walking pace a tyre that can
-// hold its place on static grip does: it keeps an anchor and pulls back to it.
+// How the force is found: the tread is a brush that the ground pulls out of shape.
+// Its deflection grows with the patch's slip speed and relaxes as the tyre rolls,
+// one relaxation length of rolling taking most of it out; the friction curve is read
+// at deflection / relaxation length. Rolling steadily, that is exactly the slip above
+// (slip speed / rolling speed), so the curves mean what they say at speed. Standing,
+// nothing relaxes: a braked tyre on a slope is a stiff spring on its patch and holds
+// without creeping, while a rolling tyre lets the vehicle go wherever its wheels roll,
+// so a truck at full lock still turns.
 //
-// The anchor follows what the patch really did in the step (advanceAnchor, once the
-// vehicle's every wheel has pushed), not the speed it came in with: that speed holds
-// the step's gravity, which the hold takes out again before the body moves.
+// Why it is solved rather than stepped: a wheel weighs little against the truck, so a
+// tyre force taken from the start of a 0.02 s step spins it far past the ground in one
+// step and back in the next. Each axis instead finds the force whose own result (new
+// spin, new speed, new deflection) gives back that force on the friction curve.
 
 #include "engine/physics/wheel/friction_curve.h"
 
 namespace engine {
 
-/// Low-speed behaviour of every tyre; the defaults suit vehicles from a car to a truck.
+/// How every tyre behaves; the defaults suit vehicles from a car to a truck.
 struct TyreModelDef {
-    /// Ground speed (m/s) below which a tyre may hold its place; it blends into
-    /// pure slip by twice this speed.
+    /// Metres of rolling over which the tread's deflection relaxes.
+    float relaxationLength = 0.3f;
+    /// s: near standstill the patch's slip speed adds this much deflection's worth of
+    /// force, which damps the standing tread spring; it fades out by 2 × stickSpeed.
+    float standstillDamping = 0.1f;
+    /// Ground speed (m/s) up to which the standstill damping acts in full.
     float stickSpeed = 0.5f;
-    /// Slip is measured against at least this speed (m/s), so it stays finite at rest.
+    /// Reported slips are measured against at least this speed (m/s), so they stay finite at rest.
     float slipSpeedFloor = 0.5f;
-    /// Share of a held tyre's drift from its anchor taken back in each step, 0 to 1.
-    float anchorPullback = 0.2f;
-    /// Bisection steps per axis; 16 settle a force to about 1e-5 of the load.
-    int iterations = 16;
-    /// Passes over all of a vehicle's wheels while any of them may hold. One wheel's
-    /// push moves the patches of the others, so held tyres are solved together, each
-    /// pass against what the others left; 8 agree to well under a millimetre a minute.
-    int holdPasses = 8;
+    /// Newton steps per axis and solve; 6 settle a force to far below a newton.
+    int iterations = 6;
+    /// Passes over all of a vehicle's wheels: each wheel's push moves every other
+    /// patch, so they are solved together until no push changes by more than
+    /// `tolerance` × the wheel's share of the weight.
+    int maxPasses = 24;
+    float tolerance = 1e-4f;
 };
 
 struct TyreInput {
@@ -61,11 +66,8 @@ struct TyreInput {
     WheelFrictionCurve sideways;
 };
 
-/// A tyre's grip on its resting place while it holds (slip distance since it held, m).
-/// solveTyre sets the held flags; advanceAnchor adds the step's slip.
+/// The tread's deflection, carried from step to step (m, along forward and right).
 struct TyreAnchor {
-    bool forwardHeld = false;
-    bool sidewaysHeld = false;
     float forward = 0.0f;
     float sideways = 0.0f;
 };
@@ -78,18 +80,26 @@ struct TyreOutput {
     float sidewaysSlip = 0.0f;
 };
 
-/// Solves one step of a wheel on the ground. `anchor` carries the low-speed hold
-/// from step to step.
+/// The input with every value finite and within reach of a real vehicle.
+TyreInput sanitisedTyreInput(const TyreInput& raw);
+
+/// Both forces of one tyre against the speeds in `in` (the tyre's own push not in
+/// them), inside the friction ellipse. The forces given start the search (the last
+/// answer) and are replaced by the answer. `in` must be sanitised.
+void solveTyreForces(const TyreInput& in, const TyreModelDef& model, const TyreAnchor& anchor,
+                     float& forwardForce, float& sidewaysForce);
+
+/// Once the step's speeds are final: the new spin, the slips and the deflection.
+/// `forwardSpeed` / `sidewaysSpeed` are the patch speeds after every push.
+TyreOutput settleTyre(const TyreInput& in, const TyreModelDef& model, TyreAnchor& anchor,
+                      float forwardForce, float sidewaysForce, float forwardSpeed,
+                      float sidewaysSpeed);
+
+/// Solves one step of a wheel on its own against the masses in `in`; `anchor` carries
+/// the tread's deflection from step to step.
 TyreOutput solveTyre(const TyreInput& in, const TyreModelDef& model, TyreAnchor& anchor);
 
-/// Whether the tyre is slow enough on the ground that it may hold its place.
-bool mayHold(const TyreInput& in, const TyreModelDef& model);
-
-/// Adds the slip the patch made in this step (m/s, after every push of the step) to
-/// the anchors that hold.
-void advanceAnchor(TyreAnchor& anchor, float forwardSlipSpeed, float sidewaysSlipSpeed, float dt);
-
-/// Spin after one step without ground contact (or with the given ground force, N).
+/// Spin after one step with the given ground force (N; 0 in the air).
 float spinAfterStep(const TyreInput& in, float forwardForce);
 
 }  // namespace engine

@@ -9,6 +9,12 @@
 // of the travel (1 fully extended, 0 fully compressed); the spring adds
 // `spring` N per metre away from there and the damper `damper` N per m/s.
 //
+// A body's wheels are solved together each step, by the first of them: suspension
+// and tyre pushes of every grounded wheel, in turn, until none changes (each step
+// starting from the last one's answer), so the result does not depend on the wheels'
+// order. The spring and the damper are implicit (they answer the compression and
+// closing speed the step leaves), which keeps any mass stable on any spring.
+//
 // Slip signs (see tyre_model.h): forward slip is positive when the tyre spins
 // faster than the ground (drive) and negative when braked; sideways slip is
 // positive when the contact patch slides towards the wheel's right.
@@ -46,6 +52,10 @@ struct WheelColliderDef {
     /// Where tyre forces act, m above the bottom of the wheel; higher means less body roll.
     float forceAppPointDistance = 0.0f;
     Vec3 center{0.0f};  ///< top of the suspension in the object's frame, m
+    /// 0 to 1: how far a steered wheel turns from its steer angle towards the angle that
+    /// puts its axle through the turn centre on the line of the body's unsteered axles
+    /// (1: every wheel rolls round one centre, so a truck at full lock scrubs no tyre).
+    float ackermann = 0.0f;
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
@@ -57,6 +67,7 @@ struct WheelColliderDef {
         v.field("suspensionDistance", suspensionDistance);
         v.field("forceAppPointDistance", forceAppPointDistance);
         v.field("center", center);
+        v.field("ackermann", ackermann);
         v.field("suspensionSpring", suspensionSpring);
         v.field("forwardFriction", forwardFriction);
         v.field("sidewaysFriction", sidewaysFriction);
@@ -114,6 +125,8 @@ class WheelCollider final : public Behaviour, public PhysicsStepListener {
     void setBrakeTorque(float nm);
     /// Degrees about the object's up axis, positive to the right.
     float steerAngle() const { return steerAngle_; }
+    /// Where the tyre points: the steer angle with the steering geometry (ackermann).
+    float tyreSteerAngle() const { return tyreSteer_; }
     void setSteerAngle(float degrees);
 
     /// Revolutions per minute, positive rolling forwards.
@@ -132,18 +145,25 @@ class WheelCollider final : public Behaviour, public PhysicsStepListener {
 
 private:
     friend class Rigidbody;
+    struct BodyMotion;
     /// The body is going away before its wheel.
     void bodyGone() { body_ = nullptr; }
-    /// Casts for the ground and pushes the suspension; true when the wheel is on the ground.
-    bool simulateSuspension(float dt);
+    /// Casts for the ground and lays out this step's contact; true when the wheel is on the ground.
+    bool findGround(float dt);
     void simulateAir(float dt);
-    void simulateGround(const GroundContact& contact, float dt);
-    /// The tyre forces of one body's grounded wheels, solved together.
-    static void solveGrip(const std::vector<WheelCollider*>& wheels, float dt);
-    Vec3 patchVelocity() const;
-    TyreInput patchInput(float dt) const;
+    void layOutPatch(const GroundContact& contact, float dt);
+    /// The suspension and tyre pushes of one body's grounded wheels, solved together.
+    static void solveContacts(const std::vector<WheelCollider*>& wheels, float dt);
+    /// One pass of this wheel's suspension and tyre against the body's motion so far;
+    /// returns the largest change of its pushes, N.
+    float solvePass(BodyMotion& motion, float dt);
+    void settle(const BodyMotion& motion);
     /// Shares the body's mass out over its wheels from where they stand about its centre of mass.
     void refreshSprungMasses();
+    /// Points every steered tyre of the body by the steering geometry.
+    void steerTyres();
+    /// Where the wheel's object stands this step (read once: each read walks its parents).
+    void capturePose();
     Vec3 steeredForward() const;
     TyreInput tyreInput(float dt) const;
 
@@ -155,6 +175,7 @@ private:
     float motorTorque_ = 0.0f;
     float brakeTorque_ = 0.0f;
     float steerAngle_ = 0.0f;
+    float tyreSteer_ = 0.0f;
     float spin_ = 0.0f;       // rad/s
     float spinAngle_ = 0.0f;  // degrees, for the model
     float extension_ = 0.0f;  // m below the top of the travel
@@ -162,20 +183,37 @@ private:
     bool grounded_ = false;
     WheelHit hit_;
     TyreAnchor anchor_;
-    /// This step's contact patch, between the suspension and the grip solve.
+    struct Pose {
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 up{0.0f, 1.0f, 0.0f};
+        Vec3 forward{0.0f, 0.0f, 1.0f};
+        Vec3 top{0.0f};  // the top of the suspension, world
+    } pose_;
+    /// One push of the wheel on its body: along `push` at the force point, answered by
+    /// the body's speed along `measure` at the contact; `mass` is what the body presents.
+    struct Row {
+        Vec3 push{0.0f};
+        Vec3 measure{0.0f};
+        float mass = 0.0f;
+    };
+    /// This step's contact patch, between finding the ground and the solve.
     struct Patch {
         Vec3 point{0.0f};
-        Vec3 at{0.0f};  // where the tyre forces act
-        Vec3 forward{0.0f};
-        Vec3 right{0.0f};
+        Vec3 at{0.0f};  // where the pushes act
         Vec3 groundVelocity{0.0f};
+        Vec3 armPoint{0.0f};  // from the centre of mass
+        Vec3 armAt{0.0f};
+        Row normal, forward, right;
+        float compression = 0.0f;  // m from full extension
+        float rest = 0.0f;         // compression at the target position
+        float travel = 0.0f;
+        // Pushes so far this step, N; the last step's start the next one.
         float load = 0.0f;
-        float forwardMass = 0.0f;
-        float sidewaysMass = 0.0f;
-        Vec3 pushed{0.0f};  // impulse the tyre gave in the last pass, N·s
-        TyreOutput out;
-        TyreAnchor anchor;
+        float forwardForce = 0.0f;
+        float sidewaysForce = 0.0f;
+        TyreInput tyre;
     } patch_;
+    bool groundedBefore_ = false;
     // What the sprung masses were last shared out from.
     float sharedMass_ = -1.0f;
     Vec3 sharedCom_{0.0f};

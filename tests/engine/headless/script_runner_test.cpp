@@ -275,6 +275,11 @@ TEST(ScriptValueTest, ComparisonsTable) {
         {true, "==", true, true},
         {json::array({1, 2, 3}), "~=", json::array({1, 2, 3.0004}), true},
         {json::array({1, 2}), "~=", json::array({1, 2, 3}), false},
+        // Bounds on single coordinates: null elements match anything.
+        {json::array({16, 48.7, 90}), "<", json::array({nullptr, 52, nullptr}), true},
+        {json::array({16, 53, 90}), "<", json::array({nullptr, 52, nullptr}), false},
+        {json::array({16, 53, 90}), ">", json::array({10, 50, 80}), true},
+        {json::array({16, 53}), ">", json::array({10, 50, 80}), false},
     };
     for (const Case& c : cases) {
         std::string error;

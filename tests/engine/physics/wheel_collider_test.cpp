@@ -113,6 +113,38 @@ TEST(TyreModelTest, BrakeStrongerThanGripLocksTheWheelWithoutReversingIt) {
     }
 }
 
+// Rolling steadily with a slide, the tread settles to the force its curve gives at the
+// slide's slip, at any step length; standing, it holds a slow push with little motion.
+TEST(TyreModelTest, SteadyRollingForceIsTheCurvesAtEveryStepAndStandingItHolds) {
+    struct Case {
+        float dt;
+        float speed;
+    } cases[] = {{0.005f, 20.0f}, {0.02f, 20.0f}, {0.04f, 20.0f}, {0.02f, 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        TyreInput in = rolling(c.speed);
+        in.dt = c.dt;
+        in.sidewaysMass = 1e7f;  // the slide stays as it is: a truck far heavier than its push
+        in.sidewaysSpeed = 0.1f * c.speed;
+        TyreAnchor anchor;
+        TyreOutput out;
+        for (float t = 0.0f; t < 2.0f; t += c.dt) out = solveTyre(in, TyreModelDef{}, anchor);
+        const float expected = in.sideways.evaluate(0.1f) * in.load;
+        EXPECT_NEAR(-out.sidewaysForce, expected, 0.02f * expected);
+    }
+    // Standing on its patch: pushed by a tenth of the load's worth, it moves by millimetres.
+    TyreInput in = rolling(0.0f);
+    TyreAnchor anchor;
+    float moved = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        in.sidewaysSpeed += 0.1f * 9.81f * in.dt;  // a push of 0.1 g
+        const TyreOutput out = solveTyre(in, TyreModelDef{}, anchor);
+        in.sidewaysSpeed += in.dt * out.sidewaysForce / in.sidewaysMass;
+        moved += in.sidewaysSpeed * in.dt;
+    }
+    EXPECT_LT(std::abs(moved), 0.01f);
+}
+
 TEST(TyreModelTest, EveryOutputIsFiniteForHostileInputs) {
     const float hostile[] = {0.0f, -1.0f, 1e30f, NAN, INFINITY};
     for (float v : hostile) {
@@ -226,6 +258,36 @@ TEST_F(WheelRigTest, CarAtRestStaysPut) {
         EXPECT_LT(glm::length(rig.body->transform().position() - start), c.allowed);
         EXPECT_LT(jitter, 0.05f);  // m/s: no shaking in place either
     }
+}
+
+// With full steering geometry the steered tyres' axles meet the rear axle's line at one
+// turn centre, whichever way they steer; without it both point where they are told.
+TEST_F(WheelRigTest, SteeringGeometryTurnsEveryAxleThroughOneCentre) {
+    const PlaneGround flat(Vec3(0.0f), Vec3(0, 1, 0));
+    build(flat);
+    for (float steer : {30.0f, -30.0f, 5.0f}) {
+        SCOPED_TRACE(steer);
+        for (int i = 0; i < 2; ++i) {
+            wheels[i]->def().ackermann = 1.0f;
+            wheels[i]->setSteerAngle(steer);
+        }
+        rt.step(0.02);
+        // Front wheels stand 2.6 m ahead of the rear axle at x = -0.8 and 0.8.
+        auto centre = [](float x, float tyreDegrees) {
+            return x + 2.6f / std::tan(tyreDegrees * kDegToRad);
+        };
+        const float left = wheels[0]->tyreSteerAngle();
+        const float right = wheels[1]->tyreSteerAngle();
+        EXPECT_NEAR(centre(-0.8f, left), centre(0.8f, right), 1e-3f);
+        // The inner wheel turns more; the commanded angle lies between the two.
+        EXPECT_GT(std::abs(steer > 0 ? right : left), std::abs(steer));
+        EXPECT_LT(std::abs(steer > 0 ? left : right), std::abs(steer));
+        EXPECT_EQ(wheels[0]->steerAngle(), steer);
+    }
+    for (int i = 0; i < 2; ++i) wheels[i]->def().ackermann = 0.0f;
+    rt.step(0.02);
+    EXPECT_EQ(wheels[0]->tyreSteerAngle(), 5.0f);
+    EXPECT_EQ(wheels[2]->tyreSteerAngle(), 0.0f);
 }
 
 TEST_F(WheelRigTest, FreeWheelInTheAirSpinsUpWithTorqueAndBrakeStopsIt) {

@@ -29,6 +29,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/visual/visual_components.h"
 #include "flow/flow_components.h"
+#include "gameplay/gameplay_components.h"
 #include "tests/support/player_frame.h"
 #include "vehicle/vehicle_components.h"
 
@@ -193,6 +194,7 @@ TEST(PlayerScreenshotTest, GameScreensDrawEveryLabel) {
     registerVehicleComponents();
     registerAdComponents();
     registerFlowComponents();
+    registerGameplayComponents();
     Log::setEcho(false);
     for (const GameScreen& screen : screens) {
         SCOPED_TRACE(screen.what);

@@ -130,5 +130,21 @@ TEST(UiAnimationTest, PulsesWhilePlayingOnAShownEnabledObject) {
     EXPECT_TRUE(still->isPlaying());
 }
 
+TEST(UiAnimationTest, SlidesASceneObjectToAndFroUntilDisabled) {
+    Runtime rt;
+    GameObject& strip = rt.createObject("SpikeStrip");
+    strip.transform().setLocalPosition({5, 0, 0});
+    auto* clip = strip.addComponent<Animation>();
+    clip->slide.travel = {2, 0, 0};
+    clip->slide.period = 0.08f;
+    frames(rt, 1);  // a quarter of the period: furthest out
+    EXPECT_NEAR(strip.transform().localPosition().x, 7.0f, kTolerance);
+    frames(rt, 2);  // three quarters: furthest the other way
+    EXPECT_NEAR(strip.transform().localPosition().x, 3.0f, kTolerance);
+    clip->setEnabled(false);
+    frames(rt, 1);
+    EXPECT_NEAR(strip.transform().localPosition().x, 3.0f, kTolerance);  // stopped where it was
+}
+
 }  // namespace
 }  // namespace engine
