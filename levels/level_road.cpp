@@ -61,27 +61,26 @@ void LevelRoad::build() {
     addMarkings(buildRoadMarkings(Route(*file)));
 }
 
-void LevelRoad::addMarkings(const RoadMesh& mesh) {
-    engine::GameObject& paint =
-        runtime().createObject("Markings", &gameObject().transform(), &gameObject().scene());
-    paint.transform().setLocalPosition(mesh.origin);
-    auto* shape = paint.addComponent<engine::ShapeRenderer>();
-    shape->shape = engine::ShapeKind::Mesh;
-    shape->color = kPaintColour;
-    shape->vertices = mesh.vertices;
-    shape->triangles = mesh.triangles;
-}
-
-void LevelRoad::addDeck(const std::string& name, engine::Vec4 colour, const std::string& surface,
-                        RoadMesh& mesh) {
-    engine::GameObject& deck =
+engine::GameObject& LevelRoad::addShape(const std::string& name, engine::Vec4 colour,
+                                        const RoadMesh& mesh) {
+    engine::GameObject& part =
         runtime().createObject(name, &gameObject().transform(), &gameObject().scene());
-    deck.transform().setLocalPosition(mesh.origin);
-    auto* shape = deck.addComponent<engine::ShapeRenderer>();
+    part.transform().setLocalPosition(mesh.origin);
+    auto* shape = part.addComponent<engine::ShapeRenderer>();
     shape->shape = engine::ShapeKind::Mesh;
     shape->color = colour;
     shape->vertices = mesh.vertices;
     shape->triangles = mesh.triangles;
+    return part;
+}
+
+void LevelRoad::addMarkings(const RoadMesh& mesh) {
+    addShape("Markings", kPaintColour, mesh);  // paint only: trucks drive on the deck below
+}
+
+void LevelRoad::addDeck(const std::string& name, engine::Vec4 colour, const std::string& surface,
+                        RoadMesh& mesh) {
+    engine::GameObject& deck = addShape(name, colour, mesh);
     engine::ColliderDef def;
     def.material = surface;
     deck.addComponent<engine::MeshCollider>(

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
 namespace levels {
@@ -29,6 +30,8 @@ class LevelRoad final : public engine::Behaviour {
 
 private:
     void build();
+    engine::GameObject& addShape(const std::string& name, engine::Vec4 colour,
+                                 const RoadMesh& mesh);
     void addMarkings(const RoadMesh& mesh);
     void addDeck(const std::string& name, engine::Vec4 colour, const std::string& surface,
                  RoadMesh& mesh);
