@@ -92,6 +92,7 @@ std::optional<GameOptions> parseGameOptions(int argc, char** argv, std::ostream&
     app.add_option("--scene", options.startScene,
                    "Scene to start in (default: the first of the build)");
     app.add_flag("--quiet", options.quiet, "Do not echo log lines to stderr");
+    app.add_flag("--autopilot", o.autopilot, "Let the autopilot drive every level started");
     std::string network;
     app.add_option("--network", network, "Force the network state: offline, lan or carrier")
         ->check(CLI::IsMember({"offline", "lan", "carrier"}));

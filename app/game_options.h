@@ -17,6 +17,8 @@ struct GameOptions {
     bool runHeadless = false;
     /// Run the headless demo when no window can be opened, instead of failing.
     bool headlessFallback = false;
+    /// The autopilot drives every level started, so a person can watch one being driven.
+    bool autopilot = false;
 };
 
 /// Parses the command line. Without a value the process ends with `exitCode`: 0

@@ -4,19 +4,15 @@
 #include <iostream>
 
 #include "ads/ad_components.h"
-#include "ads/ad_script_commands.h"
 #include "app/ad_placeholders.h"
 #include "app/crosspromo_script.h"
 #include "app/desktop_game.h"
 #include "app/game_options.h"
+#include "app/game_setup.h"
 #include "engine/core/guarded_main.h"
 #include "engine/headless/headless_app.h"
 #include "engine/render/desktop_app.h"
-#include "flow/flow_components.h"
-#include "gameplay/gameplay_components.h"
-#include "startup/startup_components.h"
-#include "vehicle/vehicle_assets.h"
-#include "vehicle/vehicle_components.h"
+#include "levels/level_components.h"
 
 namespace {
 
@@ -27,17 +23,12 @@ int run(int argc, char** argv) {
     if (!parsed) return exitCode;
     GameOptions& game = *parsed;
 
-    // Each game folder registers its component types here.
-    VehicleAssets vehicleAssets;  // outlives the engine host that uses it
-    const engine::EngineHost::GameSetup registerGame = [&vehicleAssets](engine::EngineHost& host) {
-        setUpVehicles(host.runtime(), host.options().contentDir, vehicleAssets);
-        registerAdComponents();
-        registerStartupComponents();
-        registerFlowComponents();
-        registerGameplayComponents();
-        registerAdScriptCommands(host.scriptExtensions());
+    GameAssets assets;  // outlives the engine host that uses it
+    const engine::EngineHost::GameSetup registerGame = [&assets, &game](engine::EngineHost& host) {
+        setUpGame(host, assets);
         installSimulatedAdNetwork(host.runtime());
         addCrossPromoScriptCommand(host.scriptExtensions());
+        if (game.autopilot) levels::keepAutopilotOn(host.runtime());
     };
     if (!game.runHeadless) {
         game.desktop.overlay = adPlaceholderOverlay();

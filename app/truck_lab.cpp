@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/headless/engine_host.h"
 #include "vehicle/lab/truck_lab.h"
+#include "vehicle/truck_catalogue.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"truck-lab: drives the sandbox truck and prints telemetry"};
@@ -36,7 +37,26 @@ int main(int argc, char** argv) {
                  "Solve the wheels in the opposite order (the result must not change)");
     app.add_option("--content-dir", options.contentDir, "Folder with scenes and assets")
         ->check(CLI::ExistingDirectory);
+    int truck = -1;
+    app.add_option("--truck", truck, "Tune the truck as the garage's truck N (0 to 9)")
+        ->check(CLI::Range(0, 9));
     CLI11_PARSE(app, argc, argv);
+    if (truck >= 0) {
+        std::string catalogueError;
+        const auto catalogue =
+            loadTruckCatalogue(options.contentDir / "trucks" / "trucks.json", catalogueError);
+        if (!catalogue || truck >= static_cast<int>(catalogue->size())) {
+            std::cerr << "truck-lab: "
+                      << (catalogue ? "no truck " + std::to_string(truck) : catalogueError) << "\n";
+            return 2;
+        }
+        // The truck's own values first, so a --set on the command line still wins.
+        std::vector<std::string> sets;
+        for (const auto& [field, value] : (*catalogue)[static_cast<std::size_t>(truck)].fields)
+            sets.push_back(field + "=" + value.dump());
+        sets.insert(sets.end(), options.sets.begin(), options.sets.end());
+        options.sets = std::move(sets);
+    }
     if (profile.empty() == inputs.empty()) {
         std::cerr << "truck-lab: give --profile NAME or --inputs FILE\n";
         return 2;

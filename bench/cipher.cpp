@@ -1,11 +1,15 @@
 // The identifier cipher: our Rijndael-256 in CBC mode against libmcrypt's
-// "rijndael-256" in the same run, and one whole Decrypt of a 4 KiB document
-// (dominated by the 1000 PBKDF2 iterations). Goal: at least twice libmcrypt's
-// block cipher throughput.
+// "rijndael-256" in the same run, over 64 KiB and 4 KiB, and one whole Decrypt of
+// a 4 KiB document (dominated by the 1000 PBKDF2 iterations). Goal: the portable
+// engine at least twice libmcrypt's throughput, both directions, both sizes.
+// range(0) is the size in bytes; the bytes-processed counter shows the work done.
+// The paired benchmarks run both sides in every iteration, for a ratio that a busy
+// machine does not skew.
 
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -19,7 +23,7 @@ namespace {
 using EncryptStringSample::Rijndael256;
 using EncryptStringSample::StringCipher;
 
-constexpr std::size_t kBytes = 64 * 1024;
+constexpr std::int64_t kSizes[] = {64 * 1024, 4 * 1024};
 
 std::vector<std::uint8_t> patterned(std::size_t n, std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(n);
@@ -27,13 +31,16 @@ std::vector<std::uint8_t> patterned(std::size_t n, std::uint8_t seed) {
     return bytes;
 }
 
-/// Our cipher over 64 KiB in place; range(0): 0 the fastest engine, 1 the portable one.
-void runOurs(benchmark::State& state, bool encrypt) {
+void sizes(benchmark::internal::Benchmark* b) {
+    for (const std::int64_t size : kSizes) b->Arg(size);
+}
+
+/// Our cipher in place over range(0) bytes with `engine`.
+void runOurs(benchmark::State& state, bool encrypt, Rijndael256::Engine engine) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
     const auto key = patterned(32, 1);
     const auto iv = patterned(32, 2);
-    auto data = patterned(kBytes, 3);
-    const auto engine =
-        state.range(0) == 0 ? Rijndael256::Engine::Fastest : Rijndael256::Engine::Portable;
+    auto data = patterned(bytes, 3);
     const Rijndael256 cipher(std::span<const std::uint8_t, 32>(key.data(), 32), engine);
     state.SetLabel(cipher.usesHardware() ? "AES instructions" : "portable");
     const std::span<const std::uint8_t, 32> vector(iv.data(), 32);
@@ -45,24 +52,34 @@ void runOurs(benchmark::State& state, bool encrypt) {
         }
         benchmark::DoNotOptimize(data.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_OurRijndael256CbcEncrypt(benchmark::State& state) {
-    runOurs(state, true);
+void BM_PortableRijndael256CbcEncrypt(benchmark::State& state) {
+    runOurs(state, true, Rijndael256::Engine::Portable);
 }
-BENCHMARK(BM_OurRijndael256CbcEncrypt)->Arg(0)->Arg(1);
+BENCHMARK(BM_PortableRijndael256CbcEncrypt)->Apply(sizes);
 
-void BM_OurRijndael256CbcDecrypt(benchmark::State& state) {
-    runOurs(state, false);
+void BM_PortableRijndael256CbcDecrypt(benchmark::State& state) {
+    runOurs(state, false, Rijndael256::Engine::Portable);
 }
-BENCHMARK(BM_OurRijndael256CbcDecrypt)->Arg(0)->Arg(1);
+BENCHMARK(BM_PortableRijndael256CbcDecrypt)->Apply(sizes);
 
-/// libmcrypt's rijndael-256 in CBC mode, keyed once like ours.
+void BM_NativeRijndael256CbcEncrypt(benchmark::State& state) {
+    runOurs(state, true, Rijndael256::Engine::Fastest);
+}
+BENCHMARK(BM_NativeRijndael256CbcEncrypt)->Apply(sizes);
+
+void BM_NativeRijndael256CbcDecrypt(benchmark::State& state) {
+    runOurs(state, false, Rijndael256::Engine::Fastest);
+}
+BENCHMARK(BM_NativeRijndael256CbcDecrypt)->Apply(sizes);
+
+/// libmcrypt's rijndael-256 in CBC mode over range(0) bytes, keyed once like ours.
 void runMcrypt(benchmark::State& state, bool encrypt) {
     auto key = patterned(32, 1);
     auto iv = patterned(32, 2);
-    auto data = patterned(kBytes, 3);
+    auto data = patterned(static_cast<std::size_t>(state.range(0)), 3);
     MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr,
                                    const_cast<char*>("cbc"), nullptr);
     if (td == MCRYPT_FAILED || mcrypt_generic_init(td, key.data(), 32, iv.data()) < 0) {
@@ -79,18 +96,80 @@ void runMcrypt(benchmark::State& state, bool encrypt) {
     }
     mcrypt_generic_deinit(td);
     mcrypt_module_close(td);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void BM_McryptRijndael256CbcEncrypt(benchmark::State& state) {
     runMcrypt(state, true);
 }
-BENCHMARK(BM_McryptRijndael256CbcEncrypt);
+BENCHMARK(BM_McryptRijndael256CbcEncrypt)->Apply(sizes);
 
 void BM_McryptRijndael256CbcDecrypt(benchmark::State& state) {
     runMcrypt(state, false);
 }
-BENCHMARK(BM_McryptRijndael256CbcDecrypt);
+BENCHMARK(BM_McryptRijndael256CbcDecrypt)->Apply(sizes);
+
+/// Ours (portable) and libmcrypt in turn within each iteration, each timed on its
+/// own: slow changes in the machine's load fall on both alike, so their ratio holds
+/// on a busy machine. Counters: each side's MB/s, and ours over libmcrypt.
+void runPaired(benchmark::State& state, bool encrypt) {
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    auto key = patterned(32, 1);
+    auto iv = patterned(32, 2);
+    auto ours = patterned(bytes, 3);
+    auto theirs = patterned(bytes, 3);
+    const Rijndael256 cipher(std::span<const std::uint8_t, 32>(key.data(), 32),
+                             Rijndael256::Engine::Portable);
+    const std::span<const std::uint8_t, 32> vector(iv.data(), 32);
+    MCRYPT td = mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr,
+                                   const_cast<char*>("cbc"), nullptr);
+    if (td == MCRYPT_FAILED || mcrypt_generic_init(td, key.data(), 32, iv.data()) < 0) {
+        state.SkipWithError("libmcrypt has no rijndael-256");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{};
+    Clock::duration theirsTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (encrypt) {
+            cipher.encryptCbc(vector, ours);
+        } else {
+            cipher.decryptCbc(vector, ours);
+        }
+        benchmark::DoNotOptimize(ours.data());
+        const auto middle = Clock::now();
+        if (encrypt) {
+            mcrypt_generic(td, theirs.data(), static_cast<int>(theirs.size()));
+        } else {
+            mdecrypt_generic(td, theirs.data(), static_cast<int>(theirs.size()));
+        }
+        benchmark::DoNotOptimize(theirs.data());
+        oursTime += middle - start;
+        theirsTime += Clock::now() - middle;
+    }
+    mcrypt_generic_deinit(td);
+    mcrypt_module_close(td);
+    const double total = static_cast<double>(state.iterations()) * static_cast<double>(bytes);
+    const double oursSeconds = std::chrono::duration<double>(oursTime).count();
+    const double theirsSeconds = std::chrono::duration<double>(theirsTime).count();
+    if (oursSeconds > 0 && theirsSeconds > 0) {
+        state.counters["ours_MBps"] = total / oursSeconds / 1e6;
+        state.counters["libmcrypt_MBps"] = total / theirsSeconds / 1e6;
+        state.counters["ratio"] = theirsSeconds / oursSeconds;
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * state.range(0));
+}
+
+void BM_PairedPortableAndMcryptCbcEncrypt(benchmark::State& state) {
+    runPaired(state, true);
+}
+BENCHMARK(BM_PairedPortableAndMcryptCbcEncrypt)->Apply(sizes);
+
+void BM_PairedPortableAndMcryptCbcDecrypt(benchmark::State& state) {
+    runPaired(state, false);
+}
+BENCHMARK(BM_PairedPortableAndMcryptCbcDecrypt)->Apply(sizes);
 
 void BM_DecryptA4KiBDocument(benchmark::State& state) {
     std::string document = "<AdConfiguration>\n";

@@ -2,7 +2,13 @@
 
 #include <string.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/log.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -106,13 +112,7 @@ constexpr Table rotated(const Table& t, int bytes) {
 constexpr ByteTable kSbox = makeSbox();
 constexpr ByteTable kInverseSbox = invert(kSbox);
 constexpr Table kTe0 = makeEncryptTable(kSbox);
-constexpr Table kTe1 = rotated(kTe0, 1);
-constexpr Table kTe2 = rotated(kTe0, 2);
-constexpr Table kTe3 = rotated(kTe0, 3);
 constexpr Table kTd0 = makeDecryptTable(kInverseSbox);
-constexpr Table kTd1 = rotated(kTd0, 1);
-constexpr Table kTd2 = rotated(kTd0, 2);
-constexpr Table kTd3 = rotated(kTd0, 3);
 
 static_assert(kSbox[0x00] == 0x63 && kSbox[0x53] == 0xED && kSbox[0xFF] == 0x16);
 
@@ -135,8 +135,8 @@ std::uint32_t subWord(std::uint32_t w) {
 
 std::uint32_t invMixColumn(std::uint32_t w) {
     // The decryption tables start with InvSubBytes, so feed them S-box outputs.
-    return kTd0[kSbox[byteOf(w, 0)]] ^ kTd1[kSbox[byteOf(w, 1)]] ^ kTd2[kSbox[byteOf(w, 2)]] ^
-           kTd3[kSbox[byteOf(w, 3)]];
+    return kTd0[kSbox[byteOf(w, 0)]] ^ rotl32(kTd0[kSbox[byteOf(w, 1)]], 8) ^
+           rotl32(kTd0[kSbox[byteOf(w, 2)]], 16) ^ rotl32(kTd0[kSbox[byteOf(w, 3)]], 24);
 }
 
 constexpr std::size_t kColumns = 8;
@@ -146,54 +146,168 @@ constexpr std::size_t at(std::size_t j, int k) {
     return (j + static_cast<std::size_t>(k)) & 7;
 }
 
-void encryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk) {
+// The portable engine keeps the state as four 64-bit words, two columns each
+// (column 2p in the low half of word p, column 2p + 1 in the high half), and
+// every function below is inlined with its loops unrolled, so each index is a
+// constant and the whole state lives in registers. Eight 32-bit columns plus the
+// next round's eight would not fit in a 16-register processor and would go
+// through the stack; out-of-line rounds would pass the state through memory.
+// Both cost more than the table lookups themselves.
+constexpr std::size_t kWords = kColumns / 2;
+using State = std::array<std::uint64_t, kWords>;
+
+/// The round tables of one direction side by side, one base address for every
+/// lookup: table (row r, half h) at 256 (2r + h), its words shifted into half h
+/// of a state word, so a lookup is one load and one exclusive or.
+struct RoundTables {
+    std::array<std::uint64_t, 8 * 256> rows;
+    ByteTable box;  ///< the last round's S-box
+};
+
+constexpr RoundTables makeRoundTables(const Table& row0, const ByteTable& box) {
+    RoundTables tables{};
+    for (int r = 0; r < 4; ++r) {
+        const Table row = r == 0 ? row0 : rotated(row0, r);
+        for (int a = 0; a < 256; ++a) {
+            tables.rows[256 * (2 * r) + a] = row[a];
+            tables.rows[256 * (2 * r + 1) + a] = std::uint64_t{row[a]} << 32;
+        }
+    }
+    tables.box = box;
+    return tables;
+}
+
+constexpr RoundTables kEncryptTables = makeRoundTables(kTe0, kSbox);
+constexpr RoundTables kDecryptTables = makeRoundTables(kTd0, kInverseSbox);
+
+/// Row r of column j comes from column j + kFrom[r]: encryption shifts the rows
+/// left, decryption back to the right.
+struct Encryption {
+    static constexpr int kFrom[4] = {0, kShift1, kShift2, kShift3};
+    static constexpr const RoundTables& kTables = kEncryptTables;
+};
+
+struct Decryption {
+    static constexpr int kFrom[4] = {0, 8 - kShift1, 8 - kShift2, 8 - kShift3};
+    static constexpr const RoundTables& kTables = kDecryptTables;
+};
+
+[[gnu::always_inline]] inline std::uint64_t pair(std::uint32_t low, std::uint32_t high) {
+    return low | (std::uint64_t{high} << 32);
+}
+
+[[gnu::always_inline]] inline std::uint32_t columnOf(const State& s, std::size_t j) {
+    return static_cast<std::uint32_t>(s[j / 2] >> (32 * (j % 2)));
+}
+
+[[gnu::always_inline]] inline State loadState(const std::uint8_t* p) {
+    State s;
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < kWords; ++i) s[i] = pair(load(p + 8 * i), load(p + 8 * i + 4));
+    return s;
+}
+
+[[gnu::always_inline]] inline void storeState(const State& s, std::uint8_t* p) {
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < kColumns; ++j) store(columnOf(s, j), p + 4 * j);
+}
+
+[[gnu::always_inline]] inline State xorState(const State& a, const State& b) {
+    State s;
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < kWords; ++i) s[i] = a[i] ^ b[i];
+    return s;
+}
+
+/// Round key `round` as state words.
+[[gnu::always_inline]] inline State roundKey(const std::uint32_t* keys, int round) {
+    const std::uint32_t* rk = keys + kColumns * static_cast<std::size_t>(round);
+    State s;
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < kWords; ++i) s[i] = pair(rk[2 * i], rk[2 * i + 1]);
+    return s;
+}
+
+/// Row `Row` of column `K`, looked up and added to the column the row shift sends
+/// it to. The top byte needs no mask, which saves an instruction per column.
+template <class Direction, std::size_t K, std::size_t Row>
+[[gnu::always_inline]] inline void addLookup(State& next, const std::uint64_t* t, std::uint32_t c) {
+    constexpr std::size_t target = at(K, 8 - Direction::kFrom[Row]);
+    const std::uint32_t b = Row == 3 ? c >> 24 : (c >> (8 * Row)) & 0xFF;
+    next[target / 2] ^= t[256 * (2 * Row + target % 2) + std::size_t{b}];
+}
+
+template <class Direction, std::size_t K>
+[[gnu::always_inline]] inline void addColumn(State& next, const std::uint64_t* t, const State& s) {
+    const std::uint32_t c = columnOf(s, K);
+    addLookup<Direction, K, 0>(next, t, c);
+    addLookup<Direction, K, 1>(next, t, c);
+    addLookup<Direction, K, 2>(next, t, c);
+    addLookup<Direction, K, 3>(next, t, c);
+}
+
+/// SubBytes, ShiftRows and MixColumns (or their inverses) by table, then the round
+/// key. Walking the source columns (each byte goes to the column its row shift
+/// sends it to) lets each column be spent as soon as it is read.
+template <class Direction, std::size_t... K>
+[[gnu::always_inline]] inline State fullRound(const State& s, const State& key,
+                                              std::index_sequence<K...>) {
+    const std::uint64_t* t = Direction::kTables.rows.data();
+    State next = key;
+    (addColumn<Direction, K>(next, t, s), ...);
+    return next;
+}
+
+/// The last round has no MixColumns: the S-box alone.
+template <class Direction>
+[[gnu::always_inline]] inline State lastRound(const State& s, const State& key) {
+    const ByteTable& box = Direction::kTables.box;
+    const auto& from = Direction::kFrom;
+    std::array<std::uint32_t, kColumns> out;
+#pragma GCC unroll 8
     for (std::size_t j = 0; j < kColumns; ++j) {
-        t[j] = kTe0[byteOf(s[j], 0)] ^ kTe1[byteOf(s[at(j, kShift1)], 1)] ^
-               kTe2[byteOf(s[at(j, kShift2)], 2)] ^ kTe3[byteOf(s[at(j, kShift3)], 3)] ^ rk[j];
+        out[j] = column(box[byteOf(columnOf(s, j), 0)], box[byteOf(columnOf(s, at(j, from[1])), 1)],
+                        box[byteOf(columnOf(s, at(j, from[2])), 2)],
+                        box[byteOf(columnOf(s, at(j, from[3])), 3)]);
+    }
+    State next;
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < kWords; ++i) next[i] = pair(out[2 * i], out[2 * i + 1]) ^ key[i];
+    return next;
+}
+
+/// The whole cipher: the first round key added, 13 full rounds, then the last round.
+template <class Direction>
+[[gnu::always_inline]] inline State runRounds(const State& in, const std::uint32_t* keys) {
+    State s = xorState(in, roundKey(keys, 0));
+#pragma GCC unroll 13
+    for (int r = 1; r < Rijndael256::kRounds; ++r)
+        s = fullRound<Direction>(s, roundKey(keys, r), std::make_index_sequence<kColumns>());
+    return lastRound<Direction>(s, roundKey(keys, Rijndael256::kRounds));
+}
+
+template <class Direction>
+void cipherBlockPortable(const std::uint8_t* in, std::uint8_t* out, const std::uint32_t* keys) {
+    storeState(runRounds<Direction>(loadState(in), keys), out);
+}
+
+void encryptCbcPortable(const std::uint8_t* iv, std::uint8_t* data, std::size_t size,
+                        const std::uint32_t* keys) {
+    State chain = loadState(iv);
+    for (std::size_t at = 0; at < size; at += Rijndael256::kBlockBytes) {
+        chain = runRounds<Encryption>(xorState(loadState(data + at), chain), keys);
+        storeState(chain, data + at);
     }
 }
 
-void encryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk) {
-    for (std::size_t j = 0; j < kColumns; ++j) {
-        t[j] = column(kSbox[byteOf(s[j], 0)], kSbox[byteOf(s[at(j, kShift1)], 1)],
-                      kSbox[byteOf(s[at(j, kShift2)], 2)], kSbox[byteOf(s[at(j, kShift3)], 3)]) ^
-               rk[j];
+void decryptCbcPortable(const std::uint8_t* iv, std::uint8_t* data, std::size_t size,
+                        const std::uint32_t* keys) {
+    State previous = loadState(iv);
+    for (std::size_t at = 0; at < size; at += Rijndael256::kBlockBytes) {
+        const State cipher = loadState(data + at);
+        storeState(xorState(runRounds<Decryption>(cipher, keys), previous), data + at);
+        previous = cipher;
     }
-}
-
-// Decryption shifts the rows back: row r of column j comes from column j - shift.
-void decryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk) {
-    for (std::size_t j = 0; j < kColumns; ++j) {
-        t[j] = kTd0[byteOf(s[j], 0)] ^ kTd1[byteOf(s[at(j, 8 - kShift1)], 1)] ^
-               kTd2[byteOf(s[at(j, 8 - kShift2)], 2)] ^ kTd3[byteOf(s[at(j, 8 - kShift3)], 3)] ^
-               rk[j];
-    }
-}
-
-void decryptLastRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk) {
-    for (std::size_t j = 0; j < kColumns; ++j) {
-        t[j] = column(kInverseSbox[byteOf(s[j], 0)], kInverseSbox[byteOf(s[at(j, 8 - kShift1)], 1)],
-                      kInverseSbox[byteOf(s[at(j, 8 - kShift2)], 2)],
-                      kInverseSbox[byteOf(s[at(j, 8 - kShift3)], 3)]) ^
-               rk[j];
-    }
-}
-
-/// The whole cipher: the first round key added, 13 full rounds, then the last
-/// round. The rounds are templates so each direction compiles to straight code.
-template <void (*Round)(const std::uint32_t*, std::uint32_t*, const std::uint32_t*),
-          void (*LastRound)(const std::uint32_t*, std::uint32_t*, const std::uint32_t*)>
-void runRounds(const std::uint8_t* in, std::uint8_t* out, const std::uint32_t* keys) {
-    std::uint32_t a[kColumns];
-    std::uint32_t b[kColumns];
-    for (std::size_t j = 0; j < kColumns; ++j) a[j] = load(in + 4 * j) ^ keys[j];
-    for (int r = 1; r < Rijndael256::kRounds - 1; r += 2) {
-        Round(a, b, keys + kColumns * r);
-        Round(b, a, keys + kColumns * (r + 1));
-    }
-    Round(a, b, keys + kColumns * (Rijndael256::kRounds - 1));
-    LastRound(b, a, keys + kColumns * Rijndael256::kRounds);
-    for (std::size_t j = 0; j < kColumns; ++j) store(a[j], out + 4 * j);
 }
 
 #ifdef HR_RIJNDAEL_AESNI
@@ -323,10 +437,6 @@ struct WideState {
 
 #endif
 
-void xorBlock(std::uint8_t* target, const std::uint8_t* with) {
-    for (std::size_t i = 0; i < Rijndael256::kBlockBytes; ++i) target[i] ^= with[i];
-}
-
 void requireWholeBlocks(std::span<std::uint8_t> data) {
     if (data.size() % Rijndael256::kBlockBytes != 0) {
         throw std::invalid_argument("Rijndael256: data is not a whole number of blocks");
@@ -341,6 +451,21 @@ bool Rijndael256::hardwareAvailable() {
 #else
     return false;
 #endif
+}
+
+Rijndael256::Engine Rijndael256::engineNamed(const char* value) {
+    const std::string_view name(value ? value : "");
+    if (name.empty()) return Engine::Fastest;
+    if (name == "portable") return Engine::Portable;
+    if (name == "native") return Engine::Fastest;
+    engine::Log::warning(std::string(kEngineVariable) + ": unknown engine '" + std::string(name) +
+                         "' (portable or native); ignored");
+    return Engine::Fastest;
+}
+
+Rijndael256::Engine Rijndael256::engineForThisRun() {
+    static const Engine chosen = engineNamed(std::getenv(kEngineVariable));
+    return chosen;
 }
 
 Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeyBytes> key, Engine engine)
@@ -378,14 +503,14 @@ void Rijndael256::encryptBlock(const std::uint8_t* in, std::uint8_t* out) const 
 #ifdef HR_RIJNDAEL_AESNI
     if (hardware_) return encryptBlockHardware(in, out, encryptKeys_.data());
 #endif
-    runRounds<encryptRound, encryptLastRound>(in, out, encryptKeys_.data());
+    cipherBlockPortable<Encryption>(in, out, encryptKeys_.data());
 }
 
 void Rijndael256::decryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
 #ifdef HR_RIJNDAEL_AESNI
     if (hardware_) return decryptBlockHardware(in, out, decryptKeys_.data());
 #endif
-    runRounds<decryptRound, decryptLastRound>(in, out, decryptKeys_.data());
+    cipherBlockPortable<Decryption>(in, out, decryptKeys_.data());
 }
 
 void Rijndael256::encryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
@@ -395,13 +520,7 @@ void Rijndael256::encryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
     if (hardware_)
         return encryptCbcHardware(iv.data(), data.data(), data.size(), encryptKeys_.data());
 #endif
-    const std::uint8_t* previous = iv.data();
-    for (std::size_t at = 0; at < data.size(); at += kBlockBytes) {
-        std::uint8_t* block = data.data() + at;
-        xorBlock(block, previous);
-        encryptBlock(block, block);
-        previous = block;
-    }
+    encryptCbcPortable(iv.data(), data.data(), data.size(), encryptKeys_.data());
 }
 
 void Rijndael256::decryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
@@ -411,16 +530,7 @@ void Rijndael256::decryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
     if (hardware_)
         return decryptCbcHardware(iv.data(), data.data(), data.size(), decryptKeys_.data());
 #endif
-    std::array<std::uint8_t, kBlockBytes> previous;
-    std::array<std::uint8_t, kBlockBytes> current;
-    memcpy(previous.data(), iv.data(), kBlockBytes);
-    for (std::size_t at = 0; at < data.size(); at += kBlockBytes) {
-        std::uint8_t* block = data.data() + at;
-        memcpy(current.data(), block, kBlockBytes);
-        decryptBlock(block, block);
-        xorBlock(block, previous.data());
-        previous = current;
-    }
+    decryptCbcPortable(iv.data(), data.data(), data.size(), decryptKeys_.data());
 }
 
 }  // namespace EncryptStringSample

@@ -26,8 +26,18 @@ public:
     /// Whether this processor has the instructions the fast engine uses.
     static bool hardwareAvailable();
 
+    /// The environment variable that picks the engine for a whole run, so either
+    /// engine can be measured from outside: "portable", or "native" (Fastest).
+    static constexpr const char* kEngineVariable = "HAULROAD_CIPHER_ENGINE";
+    /// The engine kEngineVariable asks for, read once per run; unset, Fastest. Any
+    /// other value is logged once and ignored.
+    static Engine engineForThisRun();
+    /// The engine a value of kEngineVariable names (nullptr or empty: unset). An unknown
+    /// value is logged and gives Fastest.
+    static Engine engineNamed(const char* value);
+
     explicit Rijndael256(std::span<const std::uint8_t, kKeyBytes> key,
-                         Engine engine = Engine::Fastest);
+                         Engine engine = engineForThisRun());
     /// The round keys are wiped, so no copy of the key outlives the cipher.
     ~Rijndael256();
     Rijndael256(const Rijndael256&) = delete;

@@ -16,8 +16,8 @@ namespace {
 
 const std::filesystem::path kSource = HR_SOURCE_DIR;
 
-const char* const kGameFolders[] = {"common", "startup",  "ads", "vehicle",
-                                    "flow",   "gameplay", "sdk"};
+const char* const kGameFolders[] = {"common", "startup",  "ads",    "vehicle",
+                                    "flow",   "gameplay", "levels", "sdk"};
 
 /// Bullet, SDL, OpenGL, curl, SQLite and ImGui headers, as they are included.
 bool isWrappedLibraryHeader(std::string_view header) {

@@ -49,6 +49,14 @@ public:
 
     const Time& time() const;
 
+protected:
+    Behaviour() = default;
+    /// For behaviours that never use fixedUpdate, update, lateUpdate or onGUI (the
+    /// colliders): the frame loop does not visit them, so a level's thousands of
+    /// static colliders cost nothing per frame. Their other hooks run as usual.
+    struct WithoutFrameHooks {};
+    explicit Behaviour(WithoutFrameHooks) : frameHooks_(false) {}
+
 private:
     friend class Runtime;
     friend class RoutineScheduler;
@@ -59,6 +67,7 @@ private:
     bool started_ = false;
     bool queuedForStart_ = false;
     std::uint32_t routineCount_ = 0;
+    bool frameHooks_ = true;
     std::size_t listIndex_ = SIZE_MAX;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -14,12 +15,23 @@ GameObject::GameObject(Runtime& runtime, Scene& scene, std::string name)
 }
 
 GameObject::~GameObject() {
+    scene_->unindexRoot(*this);
     transform_->detachFromParent();
     for (Transform* child : transform_->children_) child->parent_ = nullptr;
     transform_->children_.clear();
     for (auto it = components_.rbegin(); it != components_.rend(); ++it) runtime_.forget(**it);
-    components_.clear();
+    // Newest first and the Transform last, so a component going away can still use
+    // its object's placement.
+    while (!components_.empty()) components_.pop_back();
     runtime_.registry().remove(*this);
+}
+
+void GameObject::setName(std::string name) {
+    // The scene finds roots by name, so a root is listed again under its new one.
+    const bool indexed = indexedAsRoot_;
+    if (indexed) scene_->unindexRoot(*this);
+    name_ = std::move(name);
+    if (indexed) scene_->indexRoot(*this);
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> component) {

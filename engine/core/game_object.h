@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, active state, a Transform and its components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -75,6 +76,7 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
+    friend class Scene;
     /// Recomputes activeInHierarchy for this subtree after a change above it.
     void refreshActiveInHierarchy(bool parentActive);
 
@@ -85,6 +87,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool indexedAsRoot_ = false;        ///< listed in its scene's roots by name
+    std::uint64_t creationSerial_ = 0;  ///< creation order within its scene
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -146,7 +146,12 @@ GameObject& Runtime::createObject(std::string name, Transform* parent, Scene* sc
     }
     scene->objects_.push_back(std::make_unique<GameObject>(*this, *scene, std::move(name)));
     GameObject& object = *scene->objects_.back();
-    if (parent) object.transform().setParent(parent, false);
+    object.creationSerial_ = scene->createdObjects_++;
+    if (parent) {
+        object.transform().setParent(parent, false);
+    } else {
+        scene->syncRoot(object);
+    }
     return object;
 }
 
@@ -192,8 +197,10 @@ void Runtime::adopt(Component& component) {
     registry_.add(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;
-    b->listIndex_ = behaviours_.size();
-    behaviours_.push_back(b);
+    if (b->frameHooks_) {
+        b->listIndex_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
     pendingAwake_.push_back(b->id());
 }
 

@@ -86,7 +86,7 @@ public:
     /// Calls onTriggerEnter / onTriggerExit of the object's running behaviours (physics layer).
     void deliverTrigger(GameObject& object, Collider& other, bool enter);
 
-    /// Number of behaviours the frame loop knows (for tests and benchmarks).
+    /// Number of behaviours the frame loop visits each frame (for tests and benchmarks).
     std::size_t behaviourCount() const { return behaviours_.size() - freeBehaviourSlots_; }
 
 private:
@@ -126,7 +126,8 @@ private:
     int guiPasses_ = 1;
     double fixedAccumulator_ = 0.0;
 
-    std::vector<Behaviour*> behaviours_;  // creation order; nullptr where destroyed
+    // Behaviours with frame hooks, in creation order; nullptr where destroyed.
+    std::vector<Behaviour*> behaviours_;
     std::size_t freeBehaviourSlots_ = 0;
     std::vector<ObjectId> pendingAwake_;
     std::vector<ObjectId> pendingStart_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    moved();
 }
 
 Quat Transform::rotation() const {
@@ -31,6 +33,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
     const Quat q = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -88,11 +91,17 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Vec3 scale = lossyScale();
     detachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedBelow_ != 0) parent_->countWatched(watchedBelow_);
+    }
+    gameObject().scene().syncRoot(gameObject());
+    moved();
     if (worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         localScale_ = parent_ ? safeDivide(scale, parent_->lossyScale()) : scale;
+        moved();
     }
     gameObject().refreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy()
                                                   : true);
@@ -100,6 +109,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::detachFromParent() {
     if (!parent_) return;
+    if (watchedBelow_ != 0) parent_->countWatched(-static_cast<std::int64_t>(watchedBelow_));
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -122,6 +132,26 @@ Transform* Transform::find(std::string_view path) const {
         current = next;
     }
     return const_cast<Transform*>(current);
+}
+
+void Transform::setWatcher(TransformWatcher* watcher) {
+    if (watcher == watcher_) return;
+    const std::int64_t delta = (watcher ? 1 : 0) - (watcher_ ? 1 : 0);
+    watcher_ = watcher;
+    if (delta != 0) countWatched(delta);
+}
+
+void Transform::countWatched(std::int64_t delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedBelow_ = static_cast<std::uint32_t>(t->watchedBelow_ + delta);
+}
+
+void Transform::tellWatchers() {
+    // Only branches with a watcher in them are walked.
+    if (watcher_) watcher_->transformMoved(*this);
+    for (Transform* child : children_) {
+        if (child->watchedBelow_ != 0) child->tellWatchers();
+    }
 }
 
 Transform& Transform::root() {

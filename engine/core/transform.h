@@ -1,6 +1,7 @@
 #pragma once
 // Placement of an object: local position, rotation and scale under its parent.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,19 @@
 namespace engine {
 
 enum class Space { Self, World };
+
+class Transform;
+
+/// Told when the world placement of a watched transform may have changed: it, or
+/// an object above it, moved or changed parent. Lets a mirror of the placement (a
+/// static collider's) stay untouched, at no cost, for as long as nothing moves.
+class TransformWatcher {
+public:
+    virtual void transformMoved(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform final : public Component {
     HR_COMPONENT(Transform)
@@ -22,13 +36,25 @@ class Transform final : public Component {
     }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        moved();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -66,16 +92,29 @@ class Transform final : public Component {
     Transform& root();
     bool isChildOf(const Transform& other) const;
 
+    /// The one watcher told when this transform's world placement may change; nullptr
+    /// for none. Transforms with no watcher below them pay one test per change.
+    void setWatcher(TransformWatcher* watcher);
+    /// For code that wrote the placement fields by name rather than through a setter.
+    void moved() {
+        if (watchedBelow_ != 0) tellWatchers();
+    }
+
 private:
     friend class GameObject;
     friend class Runtime;
     void detachFromParent();
+    void tellWatchers();
+    /// Adds `delta` to the watched count of this transform and every one above it.
+    void countWatched(std::int64_t delta);
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = identityQuat();
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformWatcher* watcher_ = nullptr;
+    std::uint32_t watchedBelow_ = 0;  ///< watched transforms in this subtree, itself included
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ public:
     bool registered() const { return state_ != nullptr; }
 
 protected:
-    explicit Collider(const ColliderDef& def) : def_(def) {}
+    explicit Collider(const ColliderDef& def) : Behaviour(WithoutFrameHooks{}), def_(def) {}
     void describeCommon(Visitor& v) { def_.describe(v); }
 
 private:

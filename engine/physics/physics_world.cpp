@@ -59,6 +59,21 @@ btTransform partPose(const Collider& c, const Rigidbody& rb, const ColliderState
     return objectPose(rb.transform()).inverse() * objectPose(c.transform()) * centre;
 }
 
+/// A standalone collider without a body follows its own transform's moves.
+void watch(WorldState& w, Collider& c, ColliderState& st) {
+    w.watched.emplace(&c.transform(), &st);
+    c.transform().setWatcher(&w);
+}
+
+void stopWatching(WorldState& w, Collider& c, ColliderState& st) {
+    Transform& t = c.transform();
+    const auto [first, last] = w.watched.equal_range(&t);
+    const auto self = std::find_if(first, last, [&st](const auto& e) { return e.second == &st; });
+    if (self != last) w.watched.erase(self);
+    if (w.watched.find(&t) == w.watched.end()) t.setWatcher(nullptr);
+    if (st.moveQueued) std::erase(w.moved, &st);
+}
+
 void purgePairs(WorldState& w, const Collider* c) {
     auto involves = [c](const TriggerPair& p) { return p.trigger == c || p.other == c; };
     std::erase_if(w.touching, involves);
@@ -72,13 +87,28 @@ btTransform bodyPose(Vec3 position, Quat rotation, Vec3 com) {
 }
 
 WorldState::WorldState(const PhysicsWorldDef& def) {
+    // Static colliders stay in the broadphase's tree of fixed objects, which is then
+    // not re-balanced a share at a time in every step.
+    broadphase.m_fupdates = 0;
     world.setGravity(toBt(def.gravity));
     world.getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
 }
 
+void WorldState::transformMoved(Transform& transform) {
+    const auto [first, last] = watched.equal_range(&transform);
+    for (auto it = first; it != last; ++it) {
+        if (it->second->moveQueued) continue;
+        it->second->moveQueued = true;
+        moved.push_back(it->second);
+    }
+}
+
 WorldState::~WorldState() {
     for (auto& c : colliders) {
-        if (c->object) world.removeCollisionObject(c->object.get());
+        if (c->object) {
+            if (!c->follows) c->owner->transform().setWatcher(nullptr);
+            world.removeCollisionObject(c->object.get());
+        }
         c->owner->state_ = nullptr;
     }
     for (auto& b : bodies) {
@@ -300,8 +330,10 @@ void PhysicsWorld::addCollider(Collider& c) {
         col.follows = rb;
         col.localPose = detail::objectPose(rb->transform()).inverse() *
                         detail::objectPose(c.transform()) * centre;
+        state_->followers.push_back(&col);
     } else {
         col.localPose = centre;
+        detail::watch(*state_, c, col);
     }
     col.lastPose = detail::objectPose(rb ? rb->transform() : c.transform()) * col.localPose;
     col.object->setWorldTransform(col.lastPose);
@@ -315,6 +347,8 @@ void PhysicsWorld::addCollider(Collider& c) {
         col.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         state_->world.addCollisionObject(col.object.get(), detail::kStaticGroup,
                                          detail::kStaticMask);
+        ++state_->staticsSinceRebuild;
+        state_->stepsSinceStaticAdded = 0;
     }
 }
 
@@ -323,6 +357,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (!st) return;
     detail::purgePairs(*state_, &c);
     if (st->object) {
+        std::erase(state_->followers, st);
+        if (!st->follows) detail::stopWatching(*state_, c, *st);
         state_->world.removeCollisionObject(st->object.get());
     } else if (BodyState* body = st->body) {
         body->shape->removeChildShape(st->shape.get());
@@ -330,8 +366,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
         if (body->owner->physicsState() == body) detail::applyMassProperties(*state_, *body);
     }
     c.state_ = nullptr;
-    std::erase_if(state_->colliders,
-                  [st](const std::unique_ptr<ColliderState>& p) { return p.get() == st; });
+    // Searched from the newest: a scene going away removes its colliders newest
+    // first, so unloading thousands stays linear.
+    auto& all = state_->colliders;
+    const auto it =
+        std::find_if(all.rbegin(), all.rend(),
+                     [st](const std::unique_ptr<ColliderState>& p) { return p.get() == st; });
+    if (it != all.rend()) all.erase(std::next(it).base());
 }
 
 void PhysicsWorld::addStepListener(PhysicsStepListener& listener) {
@@ -395,12 +436,33 @@ void pushPose(BodyState& b) {
     if (maxW >= 0.0f && w > maxW) body.setAngularVelocity(body.getAngularVelocity() * (maxW / w));
 }
 
-void followPose(ColliderState& c) {
+void followPose(detail::DynamicsWorld& world, ColliderState& c) {
     const Transform& t = c.follows ? c.follows->transform() : c.owner->transform();
     const btTransform pose = detail::objectPose(t) * c.localPose;
     if (pose == c.lastPose) return;
     c.object->setWorldTransform(pose);
     c.lastPose = pose;
+    world.moved(c.object.get());
+}
+
+/// Static colliders join the broadphase's tree of fixed objects one at a time, as
+/// they come; once a load's worth of them has settled there, the trees are rebuilt
+/// balanced, so ray casts and the bodies' pair search stay short among thousands.
+void rebuildBroadphaseAfterALoad(detail::WorldState& w) {
+    constexpr std::size_t kLoadWorth = 64;
+    constexpr int kSettleSteps = 3;
+    if (w.staticsSinceRebuild < kLoadWorth || ++w.stepsSinceStaticAdded < kSettleSteps) return;
+    w.broadphase.optimize();
+    w.staticsSinceRebuild = 0;
+}
+
+/// The standalone colliders whose objects moved since the last step take their poses.
+void followMoves(detail::WorldState& w) {
+    for (ColliderState* c : w.moved) {
+        c->moveQueued = false;
+        followPose(w.world, *c);
+    }
+    w.moved.clear();
 }
 
 }  // namespace
@@ -408,14 +470,14 @@ void followPose(ColliderState& c) {
 void PhysicsWorld::step(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
     detail::WorldState& w = *state_;
+    rebuildBroadphaseAfterALoad(w);
     for (auto& b : w.bodies) {
         pullPose(*b);
         applyDamping(*b, seconds);
         applyGravity(*b, w.world.getGravity(), seconds);
     }
-    for (auto& c : w.colliders) {
-        if (c->object) followPose(*c);
-    }
+    for (ColliderState* c : w.followers) followPose(w.world, *c);
+    followMoves(w);
     // A listener may disable itself while it runs.
     const std::vector<PhysicsStepListener*> listeners = w.listeners;
     for (PhysicsStepListener* l : listeners) {

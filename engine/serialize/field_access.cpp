@@ -224,6 +224,8 @@ bool writeField(GameObject& object, std::string_view fieldName, const json& valu
         });
         component->describe(locator);
         if (!locator.found(error)) return false;
+        // Fields are written in place, past the setters that tell a transform's watchers.
+        if (auto* t = dynamic_cast<Transform*>(component); t && written) t->moved();
         return written;
     } catch (const std::exception& e) {
         error = std::string(fieldName) + ": " + e.what();

@@ -78,6 +78,10 @@ std::string readFloats(const json& j, float* out, std::size_t n) {
 
 }  // namespace
 
+JsonFieldReader::JsonFieldReader(const Scene* scene) {
+    if (scene) lookup_ = [scene](std::string_view path) { return scene->findByPath(path); };
+}
+
 bool JsonFieldReader::readObject(const json& object, std::string path,
                                  const std::function<void(Visitor&)>& describe,
                                  std::initializer_list<std::string_view> ownKeys) {
@@ -203,8 +207,8 @@ void JsonFieldReader::visitReference(std::string_view name, ReferenceField field
         }
         if (!j.is_string()) return "expected an object path or null" + got(j);
         const std::string& path = j.get_ref<const std::string&>();
-        if (!scene_) return "references to objects cannot be set here";
-        GameObject* target = scene_->findByPath(path);
+        if (!lookup_) return "references to objects cannot be set here";
+        GameObject* target = lookup_(path);
         if (!target) return "no object at path '" + path + "'";
         Object* picked = field.pick ? field.pick(*target) : target;
         if (!picked) return "'" + path + "' has no " + std::string(field.typeName);

@@ -33,12 +33,18 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 
 class JsonFieldReader final : public Visitor {
 public:
+    /// Finds the object a reference's path names, or nullptr.
+    using ObjectLookup = std::function<GameObject*(std::string_view path)>;
+
     /// References are looked up in `scene`; without one only empty references are accepted.
-    explicit JsonFieldReader(const Scene* scene = nullptr) : scene_(scene) {}
+    explicit JsonFieldReader(const Scene* scene = nullptr);
+    /// References are looked up with `lookup` (a loader's own index of what it made).
+    explicit JsonFieldReader(ObjectLookup lookup) : lookup_(std::move(lookup)) {}
 
     /// Reads the keys of `object` into the fields `describe` declares. `path` starts every
     /// field name in errors ("Button"); `ownKeys` are keys the caller reads itself.
@@ -91,7 +97,7 @@ private:
     void leaf(std::string_view name, Convert&& convert);
     void fail(std::string path, std::string message);
 
-    const Scene* scene_;
+    ObjectLookup lookup_;
     std::vector<Frame> frames_;
     bool failed_ = false;
     std::string errorField_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -13,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/string_hash.h"
 #include "engine/serialize/json_document.h"
 #include "engine/serialize/json_field_reader.h"
 
@@ -52,6 +54,7 @@ public:
         if (!objects->is_array()) {
             return fail("field 'objects': expected an array" + got(*objects));
         }
+        byPath_.reserve(objects->size());
         for (std::size_t i = 0; i < objects->size(); ++i) {
             if (!createObject((*objects)[i], i)) return false;
         }
@@ -94,7 +97,7 @@ private:
                 return failAt("object '" + objectName + "'", "parent", "expected a path" + got(*p));
             const std::string& parentPath = p->get_ref<const std::string&>();
             path = parentPath + "/" + objectName;
-            GameObject* parentObject = scene_.findByPath(parentPath);
+            GameObject* parentObject = find(parentPath);
             if (!parentObject) {
                 return failAt("object '" + path + "'", "parent",
                               "no object at path '" + parentPath + "' listed before it");
@@ -122,6 +125,7 @@ private:
         }
 
         GameObject& object = runtime_.createObject(objectName, parent, &scene_);
+        byPath_.try_emplace(path, &object);  // the first of equal paths, as findByPath
         object.setTag(std::move(tag));
         if (const auto t = entry.find("transform"); t != entry.end()) {
             if (!readTransform(*t, object.transform(), where)) return false;
@@ -135,6 +139,14 @@ private:
         // New behaviours get no hooks before the next frame, so hiding now calls none.
         if (!active) object.setActive(false);
         return true;
+    }
+
+    /// An object by path: one look-up in the paths made so far, so loading stays
+    /// linear in objects; anything else (objects the scene held before) the scene
+    /// answers.
+    GameObject* find(std::string_view path) const {
+        if (const auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+        return scene_.findByPath(path);
     }
 
     bool readTransform(const json& value, Transform& transform, const std::string& where) {
@@ -175,7 +187,7 @@ private:
     bool readFields(const PendingFields& p) {
         current_ = p.objectPath + ", component '" + p.type + "'";
         auto* behaviour = dynamic_cast<Behaviour*>(p.component);
-        JsonFieldReader reader(&scene_);
+        JsonFieldReader reader([this](std::string_view path) { return find(path); });
         const auto describe = [&p](Visitor& v) { p.component->describe(v); };
         const bool ok = behaviour
                             ? reader.readObject(*p.fields, p.type, describe, {"type", "enabled"})
@@ -194,6 +206,7 @@ private:
     Scene& scene_;
     std::string_view label_;
     std::vector<PendingFields> pending_;
+    std::unordered_map<std::string, GameObject*, StringHash, std::equal_to<>> byPath_;
     std::string current_ = "the document";
 };
 

@@ -9,15 +9,11 @@
 
 #include "ads/ad_components.h"
 #include "app/desktop_game.h"
+#include "app/game_setup.h"
 #include "engine/core/log.h"
 #include "engine/headless/engine_host.h"
 #include "engine/headless/script_runner.h"
 #include "engine/render/desktop_app.h"
-#include "flow/flow_components.h"
-#include "gameplay/gameplay_components.h"
-#include "startup/startup_components.h"
-#include "vehicle/vehicle_assets.h"
-#include "vehicle/vehicle_components.h"
 
 namespace {
 
@@ -31,11 +27,7 @@ protected:
         options.contentDir = HR_CONTENT_DIR;
         host_ = std::make_unique<engine::EngineHost>(options);
         ASSERT_TRUE(host_->prepare([this](engine::EngineHost& h) {
-            setUpVehicles(h.runtime(), h.options().contentDir, assets_);
-            registerAdComponents();
-            registerStartupComponents();
-            registerFlowComponents();
-            registerGameplayComponents();
+            setUpGame(h, assets_);
             installSimulatedAdNetwork(h.runtime());
         }));
         addDesktopGameHooks(desktop_);
@@ -57,7 +49,7 @@ protected:
         host_->runtime().step(0.02);
     }
 
-    VehicleAssets assets_;  // outlives the host that uses it
+    GameAssets assets_;  // outlives the host that uses it
     std::unique_ptr<engine::EngineHost> host_;
     engine::DesktopOptions desktop_;
 };

@@ -15,6 +15,8 @@
 #include "engine/headless/engine_host.h"
 #include "flow/flow_components.h"
 #include "gameplay/gameplay_components.h"
+#include "levels/level_components.h"
+#include "levels/level_library.h"
 #include "startup/ad_ids.h"
 #include "tests/ads/ad_rig.h"
 #include "vehicle/vehicle_assets.h"
@@ -33,6 +35,7 @@ struct OperationAdCalls {
 struct FlowRig : ::testing::Test {
     ads::testing::AdRig ads;  // first: outlives the scene's ad calls
     VehicleAssets vehicleAssets;
+    levels::LevelLibrary levelLibrary;
     std::unique_ptr<engine::EngineHost> host;
     std::uint64_t logMark = 0;
 
@@ -49,6 +52,7 @@ struct FlowRig : ::testing::Test {
             registerAdComponents();
             registerFlowComponents();
             registerGameplayComponents();
+            levels::setUpLevels(h.runtime(), h.options().contentDir, levelLibrary);
         }));
         logMark = engine::Log::lastSerial();
     }

@@ -15,6 +15,7 @@
 #include "engine/visual/visual_components.h"
 #include "flow/flow_components.h"
 #include "gameplay/gameplay_components.h"
+#include "levels/level_components.h"
 #include "tests/support/player_frame.h"
 #include "vehicle/vehicle_components.h"
 
@@ -35,8 +36,7 @@ TEST(CompletionScreenshotTest, ThePointsPanelShowsTheThreeCounts) {
         "frames 1\ntap PlayUI.StartMisssion\ntap PlayUI.ModleSelctionBtn\n"
         "place tag:Player at Endpoint 0 0.7 0\nwait 10\n";
     std::string skip;
-    const auto image =
-        engine::testing::playerFrame("GamePlay", 520, skip, script, "--seed 7");
+    const auto image = engine::testing::playerFrame("GamePlay", 520, skip, script, "--seed 7");
     if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 1280);
@@ -47,6 +47,7 @@ TEST(CompletionScreenshotTest, ThePointsPanelShowsTheThreeCounts) {
     registerVehicleComponents();
     registerFlowComponents();
     registerGameplayComponents();
+    levels::registerLevelComponents();
     engine::Log::setEcho(false);
     engine::Runtime rt;
     rt.scenes().setLoader(engine::SceneLoader(HR_CONTENT_DIR));

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/core/log.h"
 #include "tests/startup/cipher_test_support.h"
 
 namespace EncryptStringSample {
@@ -97,6 +98,27 @@ TEST(Rijndael256Test, RefusesDataThatIsNotWholeBlocks) {
     Bytes data(33);
     EXPECT_THROW(cipher.encryptCbc(key32(key), data), std::invalid_argument);
     EXPECT_THROW(cipher.decryptCbc(key32(key), data), std::invalid_argument);
+}
+
+TEST(Rijndael256Test, EngineVariableNamesPortableOrNativeAndAnythingElseIsLoggedAndIgnored) {
+    using Engine = Rijndael256::Engine;
+    const std::string unknown =
+        "HAULROAD_CIPHER_ENGINE: unknown engine 'aesni' (portable or native); ignored";
+    struct Case {
+        const char* value;
+        Engine engine;
+        bool logged;
+    } cases[] = {
+        {nullptr, Engine::Fastest, false},  {"portable", Engine::Portable, false},
+        {"native", Engine::Fastest, false}, {"aesni", Engine::Fastest, true},
+        {"", Engine::Fastest, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        const auto before = engine::Log::lastSerial();
+        EXPECT_EQ(Rijndael256::engineNamed(c.value), c.engine);
+        EXPECT_EQ(engine::Log::containsSince(unknown, before), c.logged);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,10 @@ script (make_flow_scenes.py) calls it, so edit here and run that script.
 """
 
 
+import math
+
+from level_content import Route, load_level
+
 PANEL = [0.05, 0.07, 0.1, 0.9]
 # Zones along the road span 0.1 to 1.1 m above it: a truck's chassis (from about 0.7 m)
 # passes through them, its cab (from about 1.4 m) passes over.
@@ -108,39 +112,95 @@ def camera_parts(objects, camera):
     comps.append({"type": "SmoothFollow1", "enabled": False})
 
 
-def road_pieces(parent, at, lane, hud, controls, camera):
-    """Zones and hazards along a straight road down +Z; `at(z)` gives the distance of each
-    along the road from its start, `lane` the side lanes' offset from the middle."""
-    views = (parent + "/" if parent else "") + "StuntViews"
-    # The zones the truck's own behaviours hear reach up to its chassis but not to its cab:
-    # each collider in a zone is one contact, and a stunt's end or a spike strip must count
-    # once. Only the boost pickup reaches the cab, the collider it looks for.
-    wide = [2 * lane + 6, ZONE_HEIGHT, 2]
-    return [
-        obj("GripZone", parent, [trigger(wide)], tag="DownForce", position=[0, ZONE_Y, at(15)]),
-        obj("Nitro", parent, [trigger([8, 4, 2]),
-                              {"type": "SpriteRenderer", "sprite": "nitro", "color": BOOST_BLUE,
-                               "size": [1.5, 1.5]},
-                              {"type": "nos", "Max": 80}], position=[0, 1.5, at(35)]),
-        obj("StuntStart", parent, [trigger(wide)], tag="start_stunt", position=[0, ZONE_Y, at(55)]),
-        obj("StuntEnd", parent, [trigger(wide)], tag="End_stunt", position=[0, ZONE_Y, at(105)]),
-        obj("StuntViews", parent),
-        obj("One", views, position=[lane + 7, 7, at(65)]),
-        obj("Two", views, position=[-lane - 7, 9, at(90)]),
-        obj("Three", views, position=[0, 24, at(115)]),
-        obj("GripEnd", parent, [trigger(wide)], tag="UpForce", position=[0, ZONE_Y, at(115)]),
-        # Hazards in the side lanes: the straight line down the middle passes them.
-        obj("Barrier", parent, [
-            trigger([3, 3, 1]), shape([3, 3, 1], [0.9, 0.15, 0.1, 1]),
-            {"type": "Animation", "clip": "sway", "slide": {"travel": [1.5, 0, 0], "period": 3}},
+def level_pieces(number, parent, hud, controls, camera, views):
+    """The zones and hazards a level file lists, placed along its route. The first of each
+    kind keeps its plain name ("Nitro", "StuntStart"), later ones are numbered."""
+    level = load_level(number)
+    route = Route(level)
+    counts = {}
+
+    def name(base):
+        counts[base] = counts.get(base, 0) + 1
+        return base if counts[base] == 1 else f"{base}{counts[base]}"
+
+    def zone(base, tag, at, children=(), components=()):
+        position, heading = route.place(at, up=ZONE_Y)
+        width = route.at(at)[2] + 2
+        # The zones the truck's own behaviours hear reach up to its chassis but not to its
+        # cab: each collider in a zone is one contact, and a stunt's end must count once.
+        zone_name = name(base)
+        return [obj(zone_name, parent, [trigger([width, ZONE_HEIGHT, 2]), *components], tag=tag,
+                    position=position, rotation=[0, heading, 0]),
+                *[child(f"{parent}/{zone_name}") for child in children]]
+
+    pieces = []
+    for item in level["items"]:
+        kind, at, offset = item["kind"], item["at"], item.get("offset", 0.0)
+        length = item.get("length", 0.0)
+        if kind == "downforce":
+            pieces += zone("GripZone", "DownForce", at) + zone("GripEnd", "UpForce", at + length)
+        elif kind == "upforce":
+            pieces += zone("GripEnd", "UpForce", at)
+        elif kind == "pickup":
+            position, heading = route.place(at, offset, up=1.5)
+            pieces.append(obj(name("Nitro"), parent, [
+                trigger([8, 4, 2]),
+                {"type": "SpriteRenderer", "sprite": "nitro", "color": BOOST_BLUE,
+                 "size": [1.5, 1.5]},
+                {"type": "nos", "Max": 80}], position=position, rotation=[0, heading, 0]))
+        elif kind == "stunt":
+            # Three viewpoints around the stunt: right and low, left and higher, overhead.
+            marks = [("One", 7, 7, 10), ("Two", -7, 9, 35), ("Three", 0, 24, 60)]
+            children = [
+                (lambda zone_path, m=m: obj(m[0], zone_path,
+                                            position=_local(route, at, m, ZONE_Y)))
+                for m in marks]
+            pieces += zone("StuntStart", "start_stunt", at, children,
+                           [{"type": "StuntViewpoints", "views": views}])
+            pieces += zone("StuntEnd", "End_stunt", at + length)
+        elif kind == "obstacle":
+            position, heading = route.place(at, offset, up=1.5)
+            pieces.append(obj(name("Barrier"), parent, [
+                trigger([3, 3, 1]), shape([3, 3, 1], [0.9, 0.15, 0.1, 1]),
+                # It slides along its own lane, so the lane beside it stays free.
+                {"type": "Animation", "clip": "sway",
+                 "slide": {"travel": along(heading, 3), "period": 3}},
+                {"type": "FailScript", "FailPanel": hud + "/FailPanel",
+                 "FailText": hud + "/FailText", "rcpanel": controls, "vhxcam": camera}],
+                position=position, rotation=[0, heading, 0]))
+        elif kind == "spikes":
+            position, heading = route.place(at, offset, up=0.2)
+            strip = name("SpikeStrip")
+            pieces += [
+                obj(strip, parent, [{"type": "Animation", "clip": "slide",
+                                     "slide": {"travel": along(heading, 2), "period": 4}}],
+                    position=position, rotation=[0, heading, 0]),
+                obj("Spikes", f"{parent}/{strip}",
+                    [trigger([3, ZONE_HEIGHT + 0.6, 2]), shape([3, 0.3, 2], [0.3, 0.3, 0.35, 1])],
+                    tag="Sspikes"),
+            ]
+    return pieces
+
+
+def along(heading, metres):
+    """A slide's travel (in its parent's frame, which is the world's) along the road."""
+    h = math.radians(heading)
+    return [round(math.sin(h) * metres, 3), 0, round(math.cos(h) * metres, 3)]
+
+
+def _local(route, at, mark, zone_up):
+    """A viewpoint marker's place in its stunt zone's own frame (the zone faces the road)."""
+    _, right, up, ahead = mark
+    return [right, up - zone_up, ahead]
+
+
+def boundary(hud, controls, camera):
+    """A catch plane under the whole world: a truck that leaves the road fails the level
+    instead of falling for ever. The HUD moves it lower for the levels that go lower."""
+    return [{"type": "BoxCollider", "isTrigger": True, "center": [0, -10, 0],
+             "size": [40000, 20, 40000]},
             {"type": "FailScript", "FailPanel": hud + "/FailPanel", "FailText": hud + "/FailText",
-             "rcpanel": controls, "vhxcam": camera}], position=[-lane, 1.5, at(130)]),
-        obj("SpikeStrip", parent, [
-            {"type": "Animation", "clip": "slide", "slide": {"travel": [1.5, 0, 0], "period": 4}}],
-            position=[lane, 0.2, at(145)]),
-        obj("Spikes", (parent + "/" if parent else "") + "SpikeStrip",
-            [trigger([3, ZONE_HEIGHT + 0.6, 2]), shape([3, 0.3, 2], [0.3, 0.3, 0.35, 1])], tag="Sspikes"),
-    ], views
+             "rcpanel": controls, "vhxcam": camera}]
 
 
 def delivery_zone(zone, hud, controls, camera):
@@ -212,22 +272,29 @@ def gauges(parent, x, y):
 # ---- the gameplay scene --------------------------------------------------------------
 
 
-def add_to_gameplay(objects, trucks=10):
-    """Wires the gameplay content into the gameplay scene's objects (level 0 carries the
-    zones and hazards; the end point is the delivery zone)."""
-    hud, controls, camera, level = "HUD", "HUD/RcPanel", "VHXCamera", "Levels/Level0"
-    pieces, views = road_pieces(level, lambda z: z, 9, hud, controls, camera)
+def add_to_gameplay(objects, trucks=10, levels=15, garage=(0, 0, 0)):
+    """Wires the gameplay content into the gameplay scene's objects: each level's zones
+    and hazards from its level file, the boundary, the delivery zone on the end point."""
+    hud, controls, camera = "HUD", "HUD/RcPanel", "VHXCamera"
+    views = "StuntViews"
     for i in range(trucks):
         truck_parts(objects, "Truck%d" % i, camera, hud, controls, views)
         cab_collider(objects, "Truck%d" % i)
     camera_parts(objects, camera)
     find(objects, "CarsCam").setdefault("components", []).append(
         {"type": "camorbit", "target": "GarageCentre"})
-    insert_after(objects, "CarsCam", [obj("GarageCentre", position=[0, 1, 0])])
+    insert_after(objects, "CarsCam", [obj("GarageCentre",
+                                          position=[garage[0], garage[1] + 1, garage[2]])])
     comps, children = delivery_zone("Endpoint", hud, controls, camera)
     find(objects, "Endpoint")["components"].extend(comps)
     insert_after(objects, "Endpoint", children)
-    insert_after(objects, level, pieces)
+    for number in range(levels):
+        level = f"Levels/Level{number}"
+        insert_after(objects, level, level_pieces(number, level, hud, controls, camera, views))
+    insert_after(objects, "Levels", [obj(views), obj("One", views), obj("Two", views),
+                                     obj("Three", views)])
+    find(objects, "Boundary").setdefault("components", []).extend(
+        boundary(hud, controls, camera))
     # Below the result panels, so they draw over it.
     first_panel = min(i for i, o in enumerate(objects) if path(o) == hud + "/CompletePanel")
     objects[first_panel:first_panel] = result_pieces(hud)

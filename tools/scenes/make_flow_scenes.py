@@ -15,10 +15,12 @@ script and the scenes it writes:
 
 import json
 import math
+import random
 import sys
 from pathlib import Path
 
 import gameplay_content
+import level_content
 
 ROOT = Path(__file__).resolve().parents[2]
 SCENES = ROOT / "content" / "scenes"
@@ -223,33 +225,31 @@ def quit_panel():
 
 HUD = "HUD"
 TRUCKS = 10
-GARAGE_SPOT = [0, 0.67, 0]
-ROAD_WIDTH = 24
+# Every level starts from the one garage; the level files' routes begin here too.
+BOUNDARY_Y = -240
+GARAGE = [2600, 0, -300]
+GARAGE_HEADING = 0
+GARAGE_SPOT = [GARAGE[0], 0.67, GARAGE[2]]
 # The garage camera looks at the truck's front quarter from above the UI's bottom row.
-GARAGE_CAMERA = [7.5, 3.2, 8.5]
 
-# One tuning for every truck for now; the columns a dearer truck will improve on.
-TRUCK_TUNING = [
-    {"engineTorque": 3000, "brakeTorque": 6000, "maxspeed": 130, "mass": 2200}
-    for _ in range(TRUCKS)
-]
-TRUCK_COLOURS = [
-    [0.80, 0.14, 0.10, 1], [0.95, 0.60, 0.10, 1], [0.95, 0.85, 0.20, 1], [0.30, 0.70, 0.25, 1],
-    [0.15, 0.55, 0.75, 1], [0.20, 0.30, 0.80, 1], [0.55, 0.25, 0.75, 1], [0.85, 0.35, 0.60, 1],
-    [0.90, 0.90, 0.92, 1], [0.15, 0.15, 0.17, 1],
-]
 
-# Where levels 0 to 4 end: their place markers (position, turn about the vertical axis).
-MARKED_PLACES = [
-    ([0, 0, 170], 0), ([70, 0, 260], 20), ([-90, 0, 320], 345), ([160, 0, 400], 30),
-    ([-210, 0, 450], 330),
-]
-# Levels 5 to 14 end where the HUD puts their end point (flow/level_placement.cpp).
-FIXED_ENDS = [
-    [2283, -2.3, -631], [2551, 152, -19], [2861, -25, -5], [2865, -50, 34.7],
-    [2283, -2.3, -631], [2944, -213, 202.5], [2641, 101, -86], [2304, -380, 103],
-    [2407, -28, -653.3], [4782, -339, 181],
-]
+def garage_point(local):
+    """A point given in the frame of a truck standing in the garage (x right, z ahead)."""
+    h = math.radians(GARAGE_HEADING)
+    x, y, z = local
+    return [round(GARAGE[0] + x * math.cos(h) + z * math.sin(h), 3), round(GARAGE[1] + y, 3),
+            round(GARAGE[2] - x * math.sin(h) + z * math.cos(h), 3)]
+
+
+GARAGE_CAMERA = garage_point([7.5, 3.2, 8.5])
+
+# The garage's trucks as the catalogue gives them, cheapest first (content/trucks/).
+CATALOGUE = json.loads((Path(__file__).resolve().parents[2] / "content" / "trucks" /
+                        "trucks.json").read_text())["trucks"]
+
+# Where levels 0 to 4 end: their place markers, where their level files end.
+MARKED_PLACES = [(level_content.load_level(n)["end"]["position"],
+                  level_content.load_level(n)["end"]["heading"]) for n in range(5)]
 
 
 def wheel(truck, name, x, z):
@@ -303,22 +303,22 @@ def truck_looks(colour):
 
 def truck(index):
     name = f"Truck{index}"
-    t = TRUCK_TUNING[index]
-    colour = TRUCK_COLOURS[index]
+    spec = CATALOGUE[index]
+    colour = spec["look"]["color"]
     objs = [
         obj(name, None, [
-            {"type": "Rigidbody", "mass": t["mass"], "drag": 0.01, "angularDrag": 0.05},
+            {"type": "Rigidbody", "drag": 0.01, "angularDrag": 0.05, **spec["Rigidbody"]},
             {"type": "BoxCollider", "material": "Asphalt", "center": [0, 0.55, 0],
              "size": [2.2, 1.1, 5.4]},
             {"type": "VHX_CarControllerV3", "_wheelTypeChoise": 1,
-             "engineTorque": t["engineTorque"], "brakeTorque": t["brakeTorque"],
-             "maxspeed": t["maxspeed"], "totalGears": 6, "minEngineRPM": 900,
+             **spec["controller"], "totalGears": 6, "minEngineRPM": 900,
              "maxEngineRPM": 6500, "COM": f"{name}/COM",
              "FrontLeftWheelCollider": f"{name}/FL", "FrontRightWheelCollider": f"{name}/FR",
              "RearLeftWheelCollider": f"{name}/RL", "RearRightWheelCollider": f"{name}/RR",
              "useNOS": True},
             {"type": "TruckRecovery"},
-        ] + truck_looks(colour), active=False, tag="Player", transform={"position": GARAGE_SPOT}),
+        ] + truck_looks(colour), active=False, tag="Player",
+            transform={"position": GARAGE_SPOT, "rotation": [0, GARAGE_HEADING, 0]}),
         obj("Cab", name, [part([1.9, 0.7, 1.3], [0, 0.05, -0.35], colour)],
             transform={"position": [0, 1.5, 2.0]}),
         obj("COM", name, transform={"position": [0, -0.1, 0.2]}),
@@ -333,87 +333,16 @@ def truck(index):
     return objs
 
 
-def road(start, end, flat_start=40.0, pad=30.0):
-    """A strip from `start` to `end`: flat, then an even slope, then a flat pad around
-    the end, so any truck drives from the garage straight onto it."""
-    dx, dz = end[0] - start[0], end[2] - start[2]
-    length = math.hypot(dx, dz)
-    fx, fz = dx / length, dz / length
-    rx, rz = fz, -fx  # to the right of the heading
-    stations = [(0.0, start[1]), (flat_start, start[1]), (length - pad, end[1]),
-                (length + pad, end[1])]
-    vertices = []
-    for d, y in stations:
-        cx, cz = start[0] + fx * d, start[2] + fz * d
-        h = ROAD_WIDTH / 2
-        vertices.append([round(cx - rx * h, 3), y, round(cz - rz * h, 3)])
-        vertices.append([round(cx + rx * h, 3), y, round(cz + rz * h, 3)])
-    triangles = []
-    for i in range(len(stations) - 1):
-        a, b, c, d = 2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2
-        triangles += [a, c, b, a, d, c]
-    return {"type": "MeshCollider", "material": "Asphalt", "vertices": vertices,
-            "triangles": triangles}
-
-
-def road_markings(start, end, flat_start=40.0, pad=30.0):
-    """Edge lines and a dashed centre line on the road that road() builds."""
-    dx, dz = end[0] - start[0], end[2] - start[2]
-    length = math.hypot(dx, dz)
-    fx, fz = dx / length, dz / length
-    rx, rz = fz, -fx
-    stations = [(0.0, start[1]), (flat_start, start[1]), (length - pad, end[1]),
-                (length + pad, end[1])]
-
-    def height(d):
-        for (d0, y0), (d1, y1) in zip(stations, stations[1:]):
-            if d <= d1:
-                return y0 + (y1 - y0) * (d - d0) / max(d1 - d0, 1e-6)
-        return stations[-1][1]
-
-    vertices, triangles = [], []
-
-    def strip(offset, width, d0, d1):
-        n = len(vertices)
-        for d in (d0, d1):
-            cx, cz, y = start[0] + fx * d, start[2] + fz * d, height(d) + 0.02
-            for side in (offset - width / 2, offset + width / 2):
-                vertices.append([round(cx + rx * side, 2), round(y, 2), round(cz + rz * side, 2)])
-        triangles.extend([n, n + 3, n + 1, n, n + 2, n + 3])
-
-    # Each piece stays on one slope, so it lies on the road.
-    cuts = [d for d, _ in stations]
-    for edge in (-(ROAD_WIDTH / 2 - 0.6), ROAD_WIDTH / 2 - 0.6):
-        for d0, d1 in zip(cuts, cuts[1:]):
-            strip(edge, 0.3, d0, d1)
-    dash, gap = 6.0, 14.0
-    d = 2.0
-    while d + dash < length + pad:
-        if not any(d < c < d + dash for c in cuts):
-            strip(0.0, 0.25, d, d + dash)
-        d += dash + gap
-    return {"type": "ShapeRenderer", "shape": 5, "color": MARKING, "vertices": vertices,
-            "triangles": triangles}
-
-
-def level_ends():
-    return [p for p, _ in MARKED_PLACES] + FIXED_ENDS
-
-
 def world():
     objs = [
         obj("Lighting", components=[{"type": "SceneLighting", "ambientColor": [0.42, 0.44, 0.5, 1],
                                      "fog": True, "fogColor": [0.62, 0.74, 0.86, 1],
-                                     "fogStart": 80, "fogEnd": 600}]),
+                                     "fogStart": 250, "fogEnd": 1500}]),
         obj("Sun", components=[{"type": "DirectionalLight", "color": [1, 0.96, 0.88, 1],
                                 "intensity": 0.9}], transform={"rotation": [45, 30, 0]}),
-        obj("GaragePad", components=[{
-            "type": "MeshCollider", "material": "Asphalt",
-            "vertices": [[-40, -0.01, -40], [40, -0.01, -40], [40, -0.01, 40], [-40, -0.01, 40]],
-            "triangles": [0, 2, 1, 0, 3, 2]}]),
         obj("CarsCam", components=[{"type": "Camera", "fieldOfView": 50, "depth": 1}],
-            transform={"position": GARAGE_CAMERA, "rotation": look_rotation(GARAGE_CAMERA,
-                                                                            [0, 1.6, 0.4])}),
+            transform={"position": GARAGE_CAMERA,
+                       "rotation": look_rotation(GARAGE_CAMERA, garage_point([0, 1.6, 0.4]))}),
         obj("VHXCamera", active=False, components=[{"type": "VHX_Camera", "followDistance": 14,
                                                      "height": 4.5, "rotationDamping": 1.5}],
             transform={"position": [0, 6, -20]}),
@@ -425,19 +354,49 @@ def world():
         obj("Flag", "Endpoint", [{"type": "ShapeRenderer", "shape": 1,
                                   "color": [0.95, 0.95, 0.95, 1], "size": [0.4, 8, 0.4],
                                   "center": [0, 4, 0]}], transform={"position": [6, 0, 6]}),
-        obj("Boundary", transform={"position": [0, -500, 0]}),
+        # Below every route but those the HUD lowers it for (levels 12 and 14).
+        obj("Boundary", transform={"position": [0, BOUNDARY_Y, 0]}),
         obj("LevelPlaces"),
     ]
     for i, (p, turn) in enumerate(MARKED_PLACES):
         objs.append(obj(f"Place{i}", "LevelPlaces",
                         transform={"position": p, "rotation": [0, turn, 0]}))
     objs.append(obj("Levels"))
-    for i, end in enumerate(level_ends()):
-        objs.append(obj(f"Level{i}", "Levels", active=False))
-        objs.append(obj("Road", f"Levels/Level{i}", [road([0, 0, 0], end)]))
-        objs.append(obj("Markings", f"Levels/Level{i}/Road", [road_markings([0, 0, 0], end)]))
+    # Each level's road is built by the game from its level file when the level is shown.
+    for i in range(LEVELS):
+        objs.append(obj(f"Level{i}", "Levels", [{"type": "LevelRoad", "level": i}],
+                        active=False))
     for i in range(TRUCKS):
         objs += truck(i)
+    return objs + scenery()
+
+
+VALLEY_Y = -430  # below the lowest route
+VALLEY_COLOUR = [0.36, 0.42, 0.28, 1]
+ROCK_COLOURS = [[0.55, 0.45, 0.36, 1], [0.48, 0.40, 0.34, 1], [0.62, 0.52, 0.40, 1]]
+
+
+def scenery():
+    """The world far below the routes: a valley floor and rock pillars rising from it,
+    never under a road. Looks only: a truck that falls meets the catch plane first."""
+    samples = [(s[1], s[3]) for n in range(LEVELS)
+               for s in level_content.Route(level_content.load_level(n)).samples[::8]]
+    objs = [obj("Scenery"),
+            obj("ValleyFloor", "Scenery", [{"type": "ShapeRenderer", "shape": 0,
+                                            "color": VALLEY_COLOUR, "size": [9000, 2, 6000]}],
+                transform={"position": [3200, VALLEY_Y, -100]})]
+    rng = random.Random(7)  # the same pillars on every run of this script
+    for k in range(140):
+        x, z = rng.uniform(1700, 5400), rng.uniform(-1400, 1000)
+        width = rng.uniform(30, 70)
+        if min(math.hypot(x - px, z - pz) for px, pz in samples) < width + 25:
+            continue
+        height = rng.uniform(150, 380)
+        objs.append(obj(f"Rock{k}", "Scenery", [
+            {"type": "ShapeRenderer", "shape": 0, "color": ROCK_COLOURS[k % 3],
+             "size": [round(width, 1), round(height, 1), round(width * 0.8, 1)]}],
+            transform={"position": [round(x, 1), round(VALLEY_Y + height / 2, 1), round(z, 1)],
+                       "rotation": [0, round(rng.uniform(0, 90), 1), 0]}))
     return objs
 
 
@@ -629,7 +588,7 @@ def play_ui():
 def gameplay_scene():
     objects = [play_ui()] + world() + hud()
     # The driving gameplay: stunts, hazards, boosts, grip zones and the delivery zone.
-    gameplay_content.add_to_gameplay(objects, TRUCKS)
+    gameplay_content.add_to_gameplay(objects, TRUCKS, LEVELS, GARAGE)
     return {"objects": objects}
 
 

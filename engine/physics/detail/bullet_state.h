@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
+#include "engine/physics/detail/dynamics_world.h"
 #include "engine/physics/physics_material.h"
 #include "engine/physics/physics_world.h"
 
@@ -57,6 +60,7 @@ struct ColliderState {
     btTransform lastPose = btTransform::getIdentity();  // standalone: world pose last set
     /// Where the shape's own centre sits from the collider's centre (terrain: half its size).
     Vec3 shapeOffset{0.0f};
+    bool moveQueued = false;  ///< its object moved; it takes the new pose at the next step
 };
 
 struct BodyState {
@@ -92,21 +96,35 @@ struct TriggerEvent {
     bool enter = true;
 };
 
-struct WorldState {
+struct WorldState final : TransformWatcher {
     explicit WorldState(const PhysicsWorldDef& def);
     ~WorldState();
+
+    /// A static collider's or a trigger's object moved: its pose is taken at the next step.
+    void transformMoved(Transform& transform) override;
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<std::unique_ptr<ColliderState>> colliders;  // every registered collider
+    // Triggers below a body: they go where the body goes, so they are placed every step.
+    std::vector<ColliderState*> followers;
+    // The other standalone colliders (static ones, free triggers) by the transform
+    // they sit on, and those whose transform moved since the last step: the ones
+    // that stay put cost nothing per step.
+    std::unordered_multimap<const Transform*, ColliderState*> watched;
+    std::vector<ColliderState*> moved;
     std::vector<PhysicsStepListener*> listeners;
     PhysicsMaterials materials;
     std::uint64_t nextSerial = 1;
+    // Static colliders added since the broadphase last rebuilt its trees, and the
+    // steps since the last was added (it joins the tree of fixed objects after two).
+    std::size_t staticsSinceRebuild = 0;
+    int stepsSinceStaticAdded = 0;
     std::vector<TriggerPair> touching;  // sorted
     std::vector<TriggerEvent> events;
 };

@@ -30,6 +30,7 @@
 #include "engine/visual/visual_components.h"
 #include "flow/flow_components.h"
 #include "gameplay/gameplay_components.h"
+#include "levels/level_components.h"
 #include "tests/support/player_frame.h"
 #include "vehicle/vehicle_components.h"
 
@@ -202,6 +203,7 @@ TEST(PlayerScreenshotTest, GameScreensDrawEveryLabel) {
     registerAdComponents();
     registerFlowComponents();
     registerGameplayComponents();
+    levels::registerLevelComponents();
     Log::setEcho(false);
     for (const GameScreen& screen : screens) {
         SCOPED_TRACE(screen.what);

@@ -114,6 +114,23 @@ TEST_F(SerializeSceneTest, LoadsHierarchyFieldsAndForwardReferences) {
     EXPECT_EQ(office->startCalls, 0);
 }
 
+TEST_F(SerializeSceneTest, ParentsOfTheSameNameResolveAsFindByPathDoes) {
+    // Two roots and a child share a name: a path names the first one created.
+    const std::string text = R"({"objects": [
+        {"name": "Bay"}, {"name": "Bay"}, {"name": "Crane", "parent": "Bay"},
+        {"name": "Bay", "parent": "Bay"}, {"name": "Hook", "parent": "Bay/Bay"},
+        {"name": "Hook", "parent": "Bay/Bay"}]})";
+    Scene scene("Bays", -1);
+    ASSERT_TRUE(SceneLoader::loadText(rt, scene, text, "bays"));
+    const auto& objects = scene.objects();
+    ASSERT_EQ(objects.size(), 6u);
+    EXPECT_EQ(objects[0]->transform().childCount(), 2u);
+    EXPECT_EQ(objects[1]->transform().childCount(), 0u);
+    EXPECT_EQ(objects[4]->transform().parent(), &objects[3]->transform());
+    EXPECT_EQ(objects[5]->transform().parent(), &objects[3]->transform());
+    EXPECT_EQ(scene.findByPath("Bay/Bay/Hook"), objects[4].get());
+}
+
 // Scene names keep the game's spelling; a file named in lower case serves when no
 // file has the exact name.
 TEST_F(SerializeSceneTest, ASceneIsReadFromItsOwnNameOrItsNameInLowerCase) {
