@@ -10,8 +10,8 @@ constexpr std::pair<const char*, const char*> kSections[] = {{"Rigidbody", "Rigi
 
 }  // namespace
 
-std::optional<std::vector<TruckSpec>> loadTruckCatalogue(const std::filesystem::path& file,
-                                                         std::string& error) {
+std::optional<std::vector<GarageTruck>> loadTruckCatalogue(const std::filesystem::path& file,
+                                                           std::string& error) {
     std::ifstream in(file, std::ios::binary);
     const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
     if (!in.good() && !in.eof()) {
@@ -22,15 +22,15 @@ std::optional<std::vector<TruckSpec>> loadTruckCatalogue(const std::filesystem::
         error = file.string() + ": not a truck catalogue (an object with a \"trucks\" list)";
         return std::nullopt;
     }
-    std::vector<TruckSpec> trucks;
+    std::vector<GarageTruck> trucks;
     for (const auto& entry : document["trucks"]) {
-        TruckSpec spec;
+        GarageTruck truck;
         const std::string where = file.string() + ": truck " + std::to_string(trucks.size());
         if (!entry.is_object() || !entry.value("name", nlohmann::json()).is_string()) {
             error = where + ": needs a \"name\"";
             return std::nullopt;
         }
-        spec.name = entry["name"].get<std::string>();
+        truck.name = entry["name"].get<std::string>();
         for (const auto& [section, component] : kSections) {
             if (!entry.contains(section)) continue;
             if (!entry[section].is_object()) {
@@ -38,9 +38,9 @@ std::optional<std::vector<TruckSpec>> loadTruckCatalogue(const std::filesystem::
                 return std::nullopt;
             }
             for (const auto& [field, value] : entry[section].items())
-                spec.fields.emplace_back(std::string(component) + "." + field, value);
+                truck.fields.emplace_back(std::string(component) + "." + field, value);
         }
-        trucks.push_back(std::move(spec));
+        trucks.push_back(std::move(truck));
     }
     return trucks;
 }

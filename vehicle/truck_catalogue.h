@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-struct TruckSpec {
+struct GarageTruck {
     std::string name;
     /// "Component.field" -> value, e.g. "Rigidbody.mass" -> 2600,
     /// "VHX_CarControllerV3.engineTorque" -> 2300.
@@ -19,5 +19,5 @@ struct TruckSpec {
 };
 
 /// Reads the catalogue; nullopt with `error` naming the file and the truck otherwise.
-std::optional<std::vector<TruckSpec>> loadTruckCatalogue(const std::filesystem::path& file,
-                                                         std::string& error);
+std::optional<std::vector<GarageTruck>> loadTruckCatalogue(const std::filesystem::path& file,
+                                                           std::string& error);

@@ -7,7 +7,7 @@ namespace lab {
 namespace {
 
 /// The sets that make the lab truck the garage's truck `n`, as `truck-lab --truck n` does.
-std::vector<std::string> truckSets(const TruckSpec& truck) {
+std::vector<std::string> truckSets(const GarageTruck& truck) {
     std::vector<std::string> sets;
     for (const auto& [field, value] : truck.fields) sets.push_back(field + "=" + value.dump());
     return sets;

@@ -303,15 +303,15 @@ def truck_looks(colour):
 
 def truck(index):
     name = f"Truck{index}"
-    spec = CATALOGUE[index]
-    colour = spec["look"]["color"]
+    entry = CATALOGUE[index]
+    colour = entry["look"]["color"]
     objs = [
         obj(name, None, [
-            {"type": "Rigidbody", "drag": 0.01, "angularDrag": 0.05, **spec["Rigidbody"]},
+            {"type": "Rigidbody", "drag": 0.01, "angularDrag": 0.05, **entry["Rigidbody"]},
             {"type": "BoxCollider", "material": "Asphalt", "center": [0, 0.55, 0],
              "size": [2.2, 1.1, 5.4]},
             {"type": "VHX_CarControllerV3", "_wheelTypeChoise": 1,
-             **spec["controller"], "totalGears": 6, "minEngineRPM": 900,
+             **entry["controller"], "totalGears": 6, "minEngineRPM": 900,
              "maxEngineRPM": 6500, "COM": f"{name}/COM",
              "FrontLeftWheelCollider": f"{name}/FL", "FrontRightWheelCollider": f"{name}/FR",
              "RearLeftWheelCollider": f"{name}/RL", "RearRightWheelCollider": f"{name}/RR",
