@@ -16,6 +16,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/wheel/wheel_collider.h"
 #include "engine/render/body_pose_blend.h"
+#include "engine/render/shader_program.h"
 #include "engine/render/shape_mesh.h"
 #include "engine/render/sky_backdrop.h"
 #include "engine/render/stand_in_shapes.h"
@@ -89,39 +90,6 @@ void main() {
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
-
-unsigned compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        Log::error(std::string("renderer: shader does not compile: ") + text);
-    }
-    return shader;
-}
-
-unsigned linkProgram() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetProgramInfoLog(program, sizeof text, nullptr, text);
-        Log::error(std::string("renderer: shaders do not link: ") + text);
-    }
-    return program;
-}
 
 void uploadVertices(unsigned& vao, unsigned& vbo, const std::vector<MeshVertex>& vertices) {
     if (!vao) glGenVertexArrays(1, &vao);
@@ -202,7 +170,7 @@ CameraMatrices cameraMatrices(Vec3 position, Quat rotation, float fieldOfViewDeg
 }
 
 SceneRenderer::SceneRenderer() : sky_(std::make_unique<SkyBackdrop>()) {
-    program_ = linkProgram();
+    program_ = linkShaderProgram(kVertexShader, kFragmentShader, "scene");
     auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
     uModel_ = at("uModel");
     uNormal_ = at("uNormal");

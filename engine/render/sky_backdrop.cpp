@@ -3,9 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
-#include <string>
 
-#include "engine/core/log.h"
+#include "engine/render/shader_program.h"
 
 namespace engine {
 
@@ -37,31 +36,10 @@ void main() {
 }
 )";
 
-unsigned compileStage(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        Log::error(std::string("renderer: sky shader does not compile: ") + text);
-    }
-    return shader;
-}
-
 }  // namespace
 
 SkyBackdrop::SkyBackdrop() {
-    const GLuint vs = compileStage(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compileStage(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program_ = linkShaderProgram(kVertexShader, kFragmentShader, "sky");
     uInverse_ = glGetUniformLocation(program_, "uInverse");
     uEye_ = glGetUniformLocation(program_, "uEye");
     uHorizon_ = glGetUniformLocation(program_, "uHorizon");
