@@ -136,7 +136,12 @@ void BM_PairedTenThousandThenHundredThousand(benchmark::State& state) {
     state.SetLabel(layout == Layout::Flat ? "flat" : "nested");
     runPairedLoads(state, generatedScene(10000, layout), 10, generatedScene(100000, layout));
 }
-BENCHMARK(BM_PairedTenThousandThenHundredThousand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// One iteration takes most of a second, so each run takes several for its ratio.
+BENCHMARK(BM_PairedTenThousandThenHundredThousand)
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(3)
+    ->Unit(benchmark::kMillisecond);
 
 /// A run-time look-up by path in a loaded scene of 100,000 nested objects: the cost
 /// must not grow with the scene.

@@ -38,7 +38,7 @@ using nlohmann::json;
 /// refused, as repeated XML attributes are.
 class DocumentBuilder {
 public:
-    explicit DocumentBuilder(json& root) : root_(root) {}
+    DocumentBuilder(json& root, const JsonArrayStream* stream) : root_(root), stream_(stream) {}
 
     bool null() { return add(nullptr); }
     bool boolean(bool value) { return add(value); }
@@ -48,7 +48,10 @@ public:
     bool string(json::string_t& value) { return add(std::move(value)); }
     bool binary(json::binary_t& value) { return add(json::binary(std::move(value))); }
     bool start_object(std::size_t) { return open(json::object()); }
-    bool start_array(std::size_t) { return open(json::array()); }
+    bool start_array(std::size_t) {
+        const bool streamed = stream_ && open_.size() == 1 && open_.back().key == stream_->field;
+        return open(json::array(), streamed);
+    }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
 
@@ -75,12 +78,17 @@ public:
     }
 
     const std::string& error() const { return error_; }
+    /// Whether the stream's receiver ended the parse.
+    bool stopped() const { return stopped_; }
 
 private:
     struct Frame {
         json* value = nullptr;
-        std::string key;  // an object's key being read
+        std::string key;        // an object's key being read
+        bool streamed = false;  // the streamed array: its elements go to the receiver
     };
+
+    bool inStreamedArray() const { return !open_.empty() && open_.back().streamed; }
 
     /// Puts `value` where the parser is: the root, the next array element or the slot
     /// of the last key.
@@ -89,6 +97,10 @@ private:
         if (open_.empty()) {
             root_ = json(std::forward<Value>(value));
             return &root_;
+        }
+        if (inStreamedArray()) {
+            element_ = json(std::forward<Value>(value));
+            return &element_;
         }
         json& parent = *open_.back().value;
         if (parent.is_array()) {
@@ -101,15 +113,24 @@ private:
     template <typename Value>
     bool add(Value&& value) {
         place(std::forward<Value>(value));
-        return true;
+        return inStreamedArray() ? deliver() : true;
     }
-    bool open(json&& container) {
-        open_.push_back({place(std::move(container)), {}});
+    bool open(json&& container, bool streamed = false) {
+        open_.push_back({place(std::move(container)), {}, streamed});
         return true;
     }
     bool close() {
         open_.pop_back();
-        return true;
+        return inStreamedArray() ? deliver() : true;
+    }
+
+    /// Hands the element just finished to the receiver, then lets it go.
+    bool deliver() {
+        const bool keepGoing = stream_->onElement(element_, streamed_);
+        ++streamed_;
+        element_ = nullptr;
+        stopped_ = !keepGoing;
+        return keepGoing;
     }
 
     /// "objects[2].components[0]: ", the object being read; empty at the root.
@@ -117,7 +138,9 @@ private:
         std::string path;
         for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
             const Frame& f = open_[i];
-            if (f.value->is_array())
+            if (f.streamed)
+                path += "[" + std::to_string(streamed_) + "]";
+            else if (f.value->is_array())
                 path += "[" + std::to_string(f.value->size() - 1) + "]";
             else
                 path += (path.empty() ? "" : ".") + f.key;
@@ -126,24 +149,38 @@ private:
     }
 
     json& root_;
+    const JsonArrayStream* stream_;
     std::vector<Frame> open_;
     json* slot_ = nullptr;
+    json element_;              // the streamed array's element being read
+    std::size_t streamed_ = 0;  // elements handed over so far
+    bool stopped_ = false;
     std::string error_;
 };
 
-}  // namespace
-
-std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error) {
+std::optional<json> parse(std::string_view text, std::string& error,
+                          const JsonArrayStream* stream) {
     json document;
-    DocumentBuilder builder(document);
+    DocumentBuilder builder(document, stream);
     try {
         if (json::sax_parse(text.begin(), text.end(), &builder)) return document;
-        error = builder.error();
+        error = builder.stopped() ? std::string() : builder.error();
     } catch (const json::exception& e) {
         builder.parse_error(0, {}, e);
         error = builder.error();
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error) {
+    return parse(text, error, nullptr);
+}
+
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& error,
+                                            const JsonArrayStream& stream) {
+    return parse(text, error, &stream);
 }
 
 std::string describeJson(const nlohmann::json& value) {

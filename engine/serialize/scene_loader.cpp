@@ -27,10 +27,15 @@ using nlohmann::json;
 constexpr std::array<std::string_view, 6> kObjectKeys = {"name",   "parent",    "tag",
                                                          "active", "transform", "components"};
 
-/// A component created in the first pass, waiting for its fields.
+/// The shortest entry a scene file holds in practice ({"name":"A","transform":{...}}),
+/// so the path table is sized once from the text's length instead of growing.
+constexpr std::size_t kTextBytesPerObjectAtLeast = 48;
+
+/// A component created in the first pass, waiting for its fields (kept here, as
+/// the entry they came from is gone by then).
 struct PendingFields {
     Component* component;
-    const json* fields;
+    json fields;
     std::string type;
     std::string objectPath;
 };
@@ -41,23 +46,24 @@ public:
         : runtime_(runtime), scene_(scene), label_(label) {}
 
     bool build(std::string_view text) {
+        // Objects are made as the parser finishes each entry, so the document never
+        // exists whole; components read their fields once every object exists, since
+        // a reference may name an object listed later.
+        const JsonArrayStream objects{"objects", [this](json& entry, std::size_t index) {
+                                          return createObject(entry, index);
+                                      }};
+        byPath_.reserve(text.size() / kTextBytesPerObjectAtLeast);
         std::string error;
-        const std::optional<json> document = parseJsonText(text, error);
-        if (!document) return fail(error);
+        const std::optional<json> document = parseJsonText(text, error, objects);
+        if (!document) return error.empty() ? false : fail(error);  // empty: logged already
         if (!document->is_object())
             return fail("expected an object, got " + describeJson(*document));
         for (const auto& [key, value] : document->items()) {
             if (key != "objects") return fail("field '" + key + "': unknown field");
         }
-        const auto objects = document->find("objects");
-        if (objects == document->end()) return fail("field 'objects': missing");
-        if (!objects->is_array()) {
-            return fail("field 'objects': expected an array" + got(*objects));
-        }
-        byPath_.reserve(objects->size());
-        for (std::size_t i = 0; i < objects->size(); ++i) {
-            if (!createObject((*objects)[i], i)) return false;
-        }
+        const auto found = document->find("objects");
+        if (found == document->end()) return fail("field 'objects': missing");
+        if (!found->is_array()) return fail("field 'objects': expected an array" + got(*found));
         for (const PendingFields& p : pending_) {
             if (!readFields(p)) return false;
         }
@@ -78,7 +84,7 @@ private:
         return fail(object + ", field '" + field + "': " + message);
     }
 
-    bool createObject(const json& entry, std::size_t index) {
+    bool createObject(json& entry, std::size_t index) {
         std::string where = "objects[" + std::to_string(index) + "]";
         if (!entry.is_object()) return fail(where + ": expected an object" + got(entry));
 
@@ -166,7 +172,7 @@ private:
         return true;
     }
 
-    bool createComponent(const json& entry, GameObject& object, const std::string& where,
+    bool createComponent(json& entry, GameObject& object, const std::string& where,
                          std::size_t index) {
         const std::string field = "components[" + std::to_string(index) + "]";
         if (!entry.is_object()) return failAt(where, field, "expected an object" + got(entry));
@@ -174,13 +180,13 @@ private:
         if (type == entry.end()) return failAt(where, field + ".type", "missing");
         if (!type->is_string())
             return failAt(where, field + ".type", "expected a type name" + got(*type));
-        const std::string& typeName = type->get_ref<const std::string&>();
+        std::string typeName = type->get_ref<const std::string&>();
         current_ = where + ", component '" + typeName + "'";
         std::unique_ptr<Component> component = ComponentTypes::create(typeName);
         if (!component)
             return failAt(where, field + ".type", "unknown component type '" + typeName + "'");
         Component* attached = object.attach(std::move(component));
-        pending_.push_back(PendingFields{attached, &entry, typeName, where});
+        pending_.push_back(PendingFields{attached, std::move(entry), std::move(typeName), where});
         return true;
     }
 
@@ -190,10 +196,10 @@ private:
         JsonFieldReader reader([this](std::string_view path) { return find(path); });
         const auto describe = [&p](Visitor& v) { p.component->describe(v); };
         const bool ok = behaviour
-                            ? reader.readObject(*p.fields, p.type, describe, {"type", "enabled"})
-                            : reader.readObject(*p.fields, p.type, describe, {"type"});
+                            ? reader.readObject(p.fields, p.type, describe, {"type", "enabled"})
+                            : reader.readObject(p.fields, p.type, describe, {"type"});
         if (!ok) return failAt(p.objectPath, reader.errorField(), reader.errorMessage());
-        if (const auto e = p.fields->find("enabled"); behaviour && e != p.fields->end()) {
+        if (const auto e = p.fields.find("enabled"); behaviour && e != p.fields.end()) {
             if (!e->is_boolean())
                 return failAt(p.objectPath, p.type + ".enabled",
                               "expected true or false" + got(*e));

@@ -169,6 +169,10 @@ TEST_F(SerializeSceneTest, EachBadSceneLogsOneLineAndKeepsTheActiveScene) {
             "count": 1, "speed": 2, "count": 3}]}]})",
          "objects[1].components[0]: the key 'count' appears twice"},
         {R"({})", "field 'objects': missing"},
+        // objects are made while the file is read, so these fail after some exist
+        {R"({"objects": [{"name": "A"}], "lights": []})", "field 'lights': unknown field"},
+        {R"({"objects": [{"name": "A"}], "objects": []})", "the key 'objects' appears twice"},
+        {R"({"objects": [{"name": "A"}, {"name": "B")", "parse error at line 1, column 41"},
         // objects
         {R"({"objects": [3]})", "objects[0]: expected an object, got 3"},
         {R"({"objects": [)" + deep + "]}", "objects[0]: expected an object, got an array of 1"},
