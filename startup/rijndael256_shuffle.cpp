@@ -485,9 +485,13 @@ struct Inverted {
     return {keptForm(s.even, input), keptForm(s.odd, input)};
 }
 
+// The rounds stay a loop. Unrolled, the compiler interleaves neighbouring rounds and
+// runs out of the sixteen registers: the state goes through the stack, and decryption
+// loses about a seventh of its speed.
+
 [[gnu::target("ssse3")]] inline Rows encryptRows(Rows s, const std::uint8_t* schedule) {
     s = firstRound(s, kEncryptInput, schedule);
-#pragma GCC unroll 13
+#pragma GCC unroll 1
     for (int r = 1; r < kRounds; ++r) {
         s = encryptMix(shiftRows(s, kEncryptShift), roundKey(schedule, r));
     }
@@ -496,7 +500,7 @@ struct Inverted {
 
 [[gnu::target("ssse3")]] inline Rows decryptRows(Rows s, const std::uint8_t* schedule) {
     s = firstRound(s, kDecryptInput, schedule);
-#pragma GCC unroll 13
+#pragma GCC unroll 1
     for (int r = 1; r < kRounds; ++r) {
         s = decryptMix(shiftRows(s, kDecryptShift), roundKey(schedule, r));
     }
