@@ -400,6 +400,7 @@ struct Inverted {
     __m128i jo;
 };
 
+/// io and jo (see the tower field above) of sixteen bytes in their kept form.
 [[gnu::target("ssse3")]] inline Inverted invertInTower(__m128i x) {
     const Split n = nibblesOf(x);
     const __m128i aOverL = lookUp(kAOver, n.low);

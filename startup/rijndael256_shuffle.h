@@ -4,8 +4,10 @@
 // SubBytes is computed, not looked up: the byte is inverted in a tower field whose
 // every step is a 16-entry table indexed by a nibble, and sixteen such lookups are
 // one byte-shuffle instruction (x86 SSSE3 pshufb; ARM NEON's tbl is the same
-// operation). No table in memory is indexed by the data, so this is faster than the
-// lookup tables and its timing does not depend on the key or the text.
+// operation). This is Mike Hamburg's vector-permute way of computing AES, widened to
+// the 256-bit block. Sixteen bytes take each step at once, which beats the table
+// engine's one memory lookup per byte; and as no table in memory is indexed by the
+// data, the timing does not depend on the key or the text.
 //
 // Internal to Rijndael256, which runs it for Engine::Portable where it is available.
 // Round keys come in this engine's own form; prepare*Schedule makes it from the
