@@ -1,7 +1,9 @@
 // The identifier cipher: our Rijndael-256 in CBC mode against libmcrypt's
 // "rijndael-256" in the same run, over 64 KiB and 4 KiB, and one whole Decrypt of
 // a 4 KiB document (dominated by the 1000 PBKDF2 iterations). Goal: the portable
-// engine at least twice libmcrypt's throughput, both directions, both sizes.
+// engine (the one a processor without AES instructions runs) at least twice
+// libmcrypt's throughput, both directions, both sizes. The table engine, Portable's
+// fallback where there is no byte shuffle, is measured on its own.
 // range(0) is the size in bytes; the bytes-processed counter shows the work done.
 // The paired benchmarks run both sides in every iteration, for a ratio that a busy
 // machine does not skew.
@@ -42,7 +44,9 @@ void runOurs(benchmark::State& state, bool encrypt, Rijndael256::Engine engine) 
     const auto iv = patterned(32, 2);
     auto data = patterned(bytes, 3);
     const Rijndael256 cipher(std::span<const std::uint8_t, 32>(key.data(), 32), engine);
-    state.SetLabel(cipher.usesHardware() ? "AES instructions" : "portable");
+    state.SetLabel(cipher.usesHardware()       ? "AES instructions"
+                   : cipher.usesByteShuffles() ? "byte shuffles"
+                                               : "tables");
     const std::span<const std::uint8_t, 32> vector(iv.data(), 32);
     for (auto _ : state) {
         if (encrypt) {
@@ -64,6 +68,16 @@ void BM_PortableRijndael256CbcDecrypt(benchmark::State& state) {
     runOurs(state, false, Rijndael256::Engine::Portable);
 }
 BENCHMARK(BM_PortableRijndael256CbcDecrypt)->Apply(sizes);
+
+void BM_TablesRijndael256CbcEncrypt(benchmark::State& state) {
+    runOurs(state, true, Rijndael256::Engine::Tables);
+}
+BENCHMARK(BM_TablesRijndael256CbcEncrypt)->Apply(sizes);
+
+void BM_TablesRijndael256CbcDecrypt(benchmark::State& state) {
+    runOurs(state, false, Rijndael256::Engine::Tables);
+}
+BENCHMARK(BM_TablesRijndael256CbcDecrypt)->Apply(sizes);
 
 void BM_NativeRijndael256CbcEncrypt(benchmark::State& state) {
     runOurs(state, true, Rijndael256::Engine::Fastest);

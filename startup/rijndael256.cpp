@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "startup/rijndael256_field.h"
+#include "startup/rijndael256_shuffle.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -27,55 +29,14 @@ constexpr int kShift2 = 3;
 constexpr int kShift3 = 4;
 
 using Table = std::array<std::uint32_t, 256>;
-using ByteTable = std::array<std::uint8_t, 256>;
-
-constexpr std::uint8_t xtime(std::uint8_t x) {
-    return static_cast<std::uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1B : 0x00));
-}
-
-/// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
-constexpr std::uint8_t gmul(std::uint8_t a, std::uint8_t b) {
-    std::uint8_t product = 0;
-    while (b) {
-        if (b & 1) product ^= a;
-        a = xtime(a);
-        b >>= 1;
-    }
-    return product;
-}
-
-constexpr std::uint8_t rotl8(std::uint8_t x, int n) {
-    return static_cast<std::uint8_t>((x << n) | (x >> (8 - n)));
-}
+using rijndael_field::ByteTable;
+using rijndael_field::gmul;
+using rijndael_field::kInverseSbox;
+using rijndael_field::kSbox;
+using rijndael_field::xtime;
 
 constexpr std::uint32_t rotl32(std::uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
-}
-
-/// The S-box: the multiplicative inverse (0 for 0), then the affine map. The
-/// inverses come from powers of the generator 3.
-constexpr ByteTable makeSbox() {
-    ByteTable power{};
-    ByteTable logarithm{};
-    std::uint8_t x = 1;
-    for (int i = 0; i < 255; ++i) {
-        power[i] = x;
-        logarithm[x] = static_cast<std::uint8_t>(i);
-        x = gmul(x, 3);
-    }
-    ByteTable box{};
-    for (int a = 0; a < 256; ++a) {
-        const std::uint8_t inverse = a == 0 ? 0 : power[(255 - logarithm[a]) % 255];
-        box[a] = static_cast<std::uint8_t>(inverse ^ rotl8(inverse, 1) ^ rotl8(inverse, 2) ^
-                                           rotl8(inverse, 3) ^ rotl8(inverse, 4) ^ 0x63);
-    }
-    return box;
-}
-
-constexpr ByteTable invert(const ByteTable& box) {
-    ByteTable inverse{};
-    for (int a = 0; a < 256; ++a) inverse[box[a]] = static_cast<std::uint8_t>(a);
-    return inverse;
 }
 
 constexpr std::uint32_t column(std::uint8_t r0, std::uint8_t r1, std::uint8_t r2, std::uint8_t r3) {
@@ -109,12 +70,8 @@ constexpr Table rotated(const Table& t, int bytes) {
     return r;
 }
 
-constexpr ByteTable kSbox = makeSbox();
-constexpr ByteTable kInverseSbox = invert(kSbox);
 constexpr Table kTe0 = makeEncryptTable(kSbox);
 constexpr Table kTd0 = makeDecryptTable(kInverseSbox);
-
-static_assert(kSbox[0x00] == 0x63 && kSbox[0x53] == 0xED && kSbox[0xFF] == 0x16);
 
 constexpr std::uint8_t byteOf(std::uint32_t word, int row) {
     return static_cast<std::uint8_t>(word >> (8 * row));
@@ -146,7 +103,7 @@ constexpr std::size_t at(std::size_t j, int k) {
     return (j + static_cast<std::size_t>(k)) & 7;
 }
 
-// The portable engine keeps the state as four 64-bit words, two columns each
+// The table engine keeps the state as four 64-bit words, two columns each
 // (column 2p in the low half of word p, column 2p + 1 in the high half), and
 // every function below is inlined with its loops unrolled, so each index is a
 // constant and the whole state lives in registers. Eight 32-bit columns plus the
@@ -287,11 +244,11 @@ template <class Direction>
 }
 
 template <class Direction>
-void cipherBlockPortable(const std::uint8_t* in, std::uint8_t* out, const std::uint32_t* keys) {
+void cipherBlockByTables(const std::uint8_t* in, std::uint8_t* out, const std::uint32_t* keys) {
     storeState(runRounds<Direction>(loadState(in), keys), out);
 }
 
-void encryptCbcPortable(const std::uint8_t* iv, std::uint8_t* data, std::size_t size,
+void encryptCbcByTables(const std::uint8_t* iv, std::uint8_t* data, std::size_t size,
                         const std::uint32_t* keys) {
     State chain = loadState(iv);
     for (std::size_t at = 0; at < size; at += Rijndael256::kBlockBytes) {
@@ -300,7 +257,7 @@ void encryptCbcPortable(const std::uint8_t* iv, std::uint8_t* data, std::size_t 
     }
 }
 
-void decryptCbcPortable(const std::uint8_t* iv, std::uint8_t* data, std::size_t size,
+void decryptCbcByTables(const std::uint8_t* iv, std::uint8_t* data, std::size_t size,
                         const std::uint32_t* keys) {
     State previous = loadState(iv);
     for (std::size_t at = 0; at < size; at += Rijndael256::kBlockBytes) {
@@ -445,6 +402,9 @@ void requireWholeBlocks(std::span<std::uint8_t> data) {
 
 }  // namespace
 
+static_assert(Rijndael256::kBlockBytes == byte_shuffle::kBlockBytes &&
+              Rijndael256::kRounds == byte_shuffle::kRounds);
+
 bool Rijndael256::hardwareAvailable() {
 #ifdef HR_RIJNDAEL_AESNI
     return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
@@ -453,13 +413,28 @@ bool Rijndael256::hardwareAvailable() {
 #endif
 }
 
+bool Rijndael256::byteShufflesAvailable() {
+#ifdef HR_RIJNDAEL_SHUFFLE
+    return byte_shuffle::available();
+#else
+    return false;
+#endif
+}
+
+Rijndael256::Implementation Rijndael256::implementationFor(Engine engine) {
+    if (engine == Engine::Fastest && hardwareAvailable()) return Implementation::AesInstructions;
+    if (engine != Engine::Tables && byteShufflesAvailable()) return Implementation::ByteShuffles;
+    return Implementation::Tables;
+}
+
 Rijndael256::Engine Rijndael256::engineNamed(const char* value) {
     const std::string_view name(value ? value : "");
     if (name.empty()) return Engine::Fastest;
     if (name == "portable") return Engine::Portable;
     if (name == "native") return Engine::Fastest;
+    if (name == "tables") return Engine::Tables;
     engine::Log::warning(std::string(kEngineVariable) + ": unknown engine '" + std::string(name) +
-                         "' (portable or native); ignored");
+                         "' (native, portable or tables); ignored");
     return Engine::Fastest;
 }
 
@@ -469,7 +444,7 @@ Rijndael256::Engine Rijndael256::engineForThisRun() {
 }
 
 Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeyBytes> key, Engine engine)
-    : hardware_(engine == Engine::Fastest && hardwareAvailable()) {
+    : implementation_(implementationFor(engine)) {
     // Key expansion for Nk = 8: every eighth word takes RotWord, SubWord and the
     // round constant; the word four after it takes SubWord alone.
     constexpr std::size_t kKeyWords = kKeyBytes / 4;
@@ -492,45 +467,71 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeyBytes> key, Engine en
             decryptKeys_[kColumns * r + j] = inner ? invMixColumn(w) : w;
         }
     }
+#ifdef HR_RIJNDAEL_SHUFFLE
+    if (usesByteShuffles()) {
+        byte_shuffle::prepareEncryptSchedule(encryptKeys_.data(), shuffleEncryptKeys_.data());
+        byte_shuffle::prepareDecryptSchedule(decryptKeys_.data(), shuffleDecryptKeys_.data());
+    }
+#endif
 }
 
 Rijndael256::~Rijndael256() {
     explicit_bzero(encryptKeys_.data(), sizeof encryptKeys_);
     explicit_bzero(decryptKeys_.data(), sizeof decryptKeys_);
+    explicit_bzero(shuffleEncryptKeys_.data(), sizeof shuffleEncryptKeys_);
+    explicit_bzero(shuffleDecryptKeys_.data(), sizeof shuffleDecryptKeys_);
 }
 
 void Rijndael256::encryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
 #ifdef HR_RIJNDAEL_AESNI
-    if (hardware_) return encryptBlockHardware(in, out, encryptKeys_.data());
+    if (usesHardware()) return encryptBlockHardware(in, out, encryptKeys_.data());
 #endif
-    cipherBlockPortable<Encryption>(in, out, encryptKeys_.data());
+#ifdef HR_RIJNDAEL_SHUFFLE
+    if (usesByteShuffles()) return byte_shuffle::encryptBlock(in, out, shuffleEncryptKeys_.data());
+#endif
+    cipherBlockByTables<Encryption>(in, out, encryptKeys_.data());
 }
 
 void Rijndael256::decryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
 #ifdef HR_RIJNDAEL_AESNI
-    if (hardware_) return decryptBlockHardware(in, out, decryptKeys_.data());
+    if (usesHardware()) return decryptBlockHardware(in, out, decryptKeys_.data());
 #endif
-    cipherBlockPortable<Decryption>(in, out, decryptKeys_.data());
+#ifdef HR_RIJNDAEL_SHUFFLE
+    if (usesByteShuffles()) return byte_shuffle::decryptBlock(in, out, shuffleDecryptKeys_.data());
+#endif
+    cipherBlockByTables<Decryption>(in, out, decryptKeys_.data());
 }
 
 void Rijndael256::encryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
                              std::span<std::uint8_t> data) const {
     requireWholeBlocks(data);
 #ifdef HR_RIJNDAEL_AESNI
-    if (hardware_)
+    if (usesHardware())
         return encryptCbcHardware(iv.data(), data.data(), data.size(), encryptKeys_.data());
 #endif
-    encryptCbcPortable(iv.data(), data.data(), data.size(), encryptKeys_.data());
+#ifdef HR_RIJNDAEL_SHUFFLE
+    if (usesByteShuffles()) {
+        return byte_shuffle::encryptCbc(iv.data(), data.data(), data.size(),
+                                        shuffleEncryptKeys_.data());
+    }
+#endif
+    encryptCbcByTables(iv.data(), data.data(), data.size(), encryptKeys_.data());
 }
 
 void Rijndael256::decryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
                              std::span<std::uint8_t> data) const {
     requireWholeBlocks(data);
 #ifdef HR_RIJNDAEL_AESNI
-    if (hardware_)
+    if (usesHardware())
         return decryptCbcHardware(iv.data(), data.data(), data.size(), decryptKeys_.data());
 #endif
-    decryptCbcPortable(iv.data(), data.data(), data.size(), decryptKeys_.data());
+#ifdef HR_RIJNDAEL_SHUFFLE
+    if (usesByteShuffles()) {
+        return byte_shuffle::decryptCbc(iv.data(), data.data(), data.size(),
+                                        shuffleDecryptKeys_.data());
+    }
+#endif
+    decryptCbcByTables(iv.data(), data.data(), data.size(), decryptKeys_.data());
 }
 
 }  // namespace EncryptStringSample

@@ -20,14 +20,21 @@ public:
     static constexpr int kRounds = 14;
 
     enum class Engine {
-        Fastest,   ///< the processor's AES instructions where it has them, else Portable
-        Portable,  ///< table lookups in plain C++, on every processor
+        Fastest,  ///< the processor's AES instructions where it has them, else Portable
+        /// No AES instructions: byte shuffles where the processor has them (x86 SSSE3),
+        /// else Tables. What a phone without crypto extensions runs.
+        Portable,
+        /// Table lookups in plain C++, on every processor: Portable's fallback, and the
+        /// reference the other engines are tested against.
+        Tables,
     };
     /// Whether this processor has the instructions the fast engine uses.
     static bool hardwareAvailable();
+    /// Whether this processor has the byte shuffle Portable prefers to the tables.
+    static bool byteShufflesAvailable();
 
-    /// The environment variable that picks the engine for a whole run, so either
-    /// engine can be measured from outside: "portable", or "native" (Fastest).
+    /// The environment variable that picks the engine for a whole run, so each
+    /// engine can be measured from outside: "native" (Fastest), "portable" or "tables".
     static constexpr const char* kEngineVariable = "HAULROAD_CIPHER_ENGINE";
     /// The engine kEngineVariable asks for, read once per run; unset, Fastest. Any
     /// other value is logged once and ignored.
@@ -52,16 +59,25 @@ public:
     void decryptCbc(std::span<const std::uint8_t, kBlockBytes> iv,
                     std::span<std::uint8_t> data) const;
 
-    bool usesHardware() const { return hardware_; }
+    bool usesHardware() const { return implementation_ == Implementation::AesInstructions; }
+    bool usesByteShuffles() const { return implementation_ == Implementation::ByteShuffles; }
 
 private:
     static constexpr std::size_t kRoundKeyWords = 8 * (kRounds + 1);
+    static constexpr std::size_t kScheduleBytes = kBlockBytes * (kRounds + 1);
+
+    enum class Implementation : std::uint8_t { AesInstructions, ByteShuffles, Tables };
+    static Implementation implementationFor(Engine engine);
 
     std::array<std::uint32_t, kRoundKeyWords> encryptKeys_{};
     /// The decryption schedule of the equivalent inverse cipher: reversed, with
     /// InvMixColumns applied to the inner round keys.
     std::array<std::uint32_t, kRoundKeyWords> decryptKeys_{};
-    bool hardware_ = false;
+    /// Both schedules again in the form the byte-shuffle engine adds them; filled only
+    /// when that engine runs.
+    alignas(16) std::array<std::uint8_t, kScheduleBytes> shuffleEncryptKeys_{};
+    alignas(16) std::array<std::uint8_t, kScheduleBytes> shuffleDecryptKeys_{};
+    Implementation implementation_;
 };
 
 }  // namespace EncryptStringSample

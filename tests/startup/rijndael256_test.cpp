@@ -18,13 +18,22 @@ std::span<const std::uint8_t, 32> key32(const Bytes& key) {
     return std::span<const std::uint8_t, 32>(key.data(), 32);
 }
 
-/// Both engines must give the same answers; "Fastest" is the portable one on a
-/// processor without AES instructions.
-constexpr Rijndael256::Engine kEngines[] = {Rijndael256::Engine::Portable,
-                                            Rijndael256::Engine::Fastest};
+/// Every engine must give the same answers. "Fastest" is the portable one on a
+/// processor without AES instructions, and "Portable" the tables on one without
+/// byte shuffles.
+constexpr Rijndael256::Engine kEngines[] = {
+    Rijndael256::Engine::Tables, Rijndael256::Engine::Portable, Rijndael256::Engine::Fastest};
 
 const char* nameOf(Rijndael256::Engine engine) {
-    return engine == Rijndael256::Engine::Portable ? "portable" : "fastest";
+    switch (engine) {
+        case Rijndael256::Engine::Tables:
+            return "tables";
+        case Rijndael256::Engine::Portable:
+            return "portable";
+        case Rijndael256::Engine::Fastest:
+            return "fastest";
+    }
+    return "?";
 }
 
 TEST(Rijndael256Test, PublishedVectorsForA256BitBlockAndKey) {
@@ -62,6 +71,10 @@ TEST(Rijndael256Test, PublishedVectorsForA256BitBlockAndKey) {
     }
     EXPECT_EQ(Rijndael256(key32(Bytes(32)), Rijndael256::Engine::Fastest).usesHardware(),
               Rijndael256::hardwareAvailable());
+    EXPECT_EQ(Rijndael256(key32(Bytes(32)), Rijndael256::Engine::Portable).usesByteShuffles(),
+              Rijndael256::byteShufflesAvailable());
+    const Rijndael256 tables(key32(Bytes(32)), Rijndael256::Engine::Tables);
+    EXPECT_FALSE(tables.usesHardware() || tables.usesByteShuffles());
 }
 
 TEST(Rijndael256Test, MatchesLibmcryptOnRandomKeysVectorsAndTexts) {
@@ -72,7 +85,7 @@ TEST(Rijndael256Test, MatchesLibmcryptOnRandomKeysVectorsAndTexts) {
         return bytes;
     };
     for (int trial = 0; trial < 200; ++trial) {
-        const auto engine = kEngines[trial % 2];
+        const auto engine = kEngines[trial % std::size(kEngines)];
         SCOPED_TRACE("trial " + std::to_string(trial) + ", " + nameOf(engine));
         const Bytes key = randomBytes(32);
         const Bytes iv = randomBytes(32);
@@ -100,10 +113,10 @@ TEST(Rijndael256Test, RefusesDataThatIsNotWholeBlocks) {
     EXPECT_THROW(cipher.decryptCbc(key32(key), data), std::invalid_argument);
 }
 
-TEST(Rijndael256Test, EngineVariableNamesPortableOrNativeAndAnythingElseIsLoggedAndIgnored) {
+TEST(Rijndael256Test, EngineVariableNamesAnEngineAndAnythingElseIsLoggedAndIgnored) {
     using Engine = Rijndael256::Engine;
     const std::string unknown =
-        "HAULROAD_CIPHER_ENGINE: unknown engine 'aesni' (portable or native); ignored";
+        "HAULROAD_CIPHER_ENGINE: unknown engine 'aesni' (native, portable or tables); ignored";
     struct Case {
         const char* value;
         Engine engine;
@@ -111,7 +124,7 @@ TEST(Rijndael256Test, EngineVariableNamesPortableOrNativeAndAnythingElseIsLogged
     } cases[] = {
         {nullptr, Engine::Fastest, false},  {"portable", Engine::Portable, false},
         {"native", Engine::Fastest, false}, {"aesni", Engine::Fastest, true},
-        {"", Engine::Fastest, false},
+        {"tables", Engine::Tables, false},  {"", Engine::Fastest, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
