@@ -24,9 +24,14 @@ constexpr std::uint8_t gmul(std::uint8_t a, std::uint8_t b) {
     return product;
 }
 
+/// x^n by squaring: the tables call this thousands of times at compile time, and n
+/// multiplications each would exceed what some compilers allow a constant expression.
 constexpr std::uint8_t power(std::uint8_t x, int n) {
     std::uint8_t result = 1;
-    for (int i = 0; i < n; ++i) result = gmul(result, x);
+    for (; n > 0; n >>= 1) {
+        if (n & 1) result = gmul(result, x);
+        x = gmul(x, x);
+    }
     return result;
 }
 
