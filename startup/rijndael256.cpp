@@ -22,11 +22,10 @@ namespace EncryptStringSample {
 namespace {
 
 // The state is eight columns of four bytes; column c is the little-endian word of
-// bytes 4c .. 4c+3, so row r of a column is its byte r. Rows 1, 2 and 3 shift by
-// 1, 3 and 4 columns for Nb = 8 (AES's 1, 2, 3 hold only for Nb = 4).
-constexpr int kShift1 = 1;
-constexpr int kShift2 = 3;
-constexpr int kShift3 = 4;
+// bytes 4c .. 4c+3, so row r of a column is its byte r.
+using rijndael_field::kShift1;
+using rijndael_field::kShift2;
+using rijndael_field::kShift3;
 
 using Table = std::array<std::uint32_t, 256>;
 using rijndael_field::ByteTable;

@@ -9,6 +9,12 @@ namespace EncryptStringSample::rijndael_field {
 
 using ByteTable = std::array<std::uint8_t, 256>;
 
+// ShiftRows for a 256-bit block: rows 1, 2 and 3 shift by 1, 3 and 4 columns (AES's
+// 1, 2, 3 hold only for its four columns).
+inline constexpr int kShift1 = 1;
+inline constexpr int kShift2 = 3;
+inline constexpr int kShift3 = 4;
+
 constexpr std::uint8_t xtime(std::uint8_t x) {
     return static_cast<std::uint8_t>((x << 1) ^ ((x & 0x80) ? 0x1B : 0x00));
 }

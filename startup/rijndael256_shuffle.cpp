@@ -18,6 +18,9 @@ using rijndael_field::gmul;
 using rijndael_field::inverse;
 using rijndael_field::invert;
 using rijndael_field::kAffineConstant;
+using rijndael_field::kShift1;
+using rijndael_field::kShift2;
+using rijndael_field::kShift3;
 using rijndael_field::power;
 
 // ---- The tower field -------------------------------------------------------------
@@ -355,9 +358,9 @@ constexpr RowShift makeRowShift(const int (&from)[4]) {
     return p;
 }
 
-// Rows 1, 2 and 3 shift by 1, 3 and 4 columns for Nb = 8; decryption shifts back.
-constexpr int kEncryptFrom[4] = {0, 1, 3, 4};
-constexpr int kDecryptFrom[4] = {0, 7, 5, 4};
+// Decryption shifts each row back.
+constexpr int kEncryptFrom[4] = {0, kShift1, kShift2, kShift3};
+constexpr int kDecryptFrom[4] = {0, 8 - kShift1, 8 - kShift2, 8 - kShift3};
 alignas(16) constexpr RowShift kEncryptShift = makeRowShift(kEncryptFrom);
 alignas(16) constexpr RowShift kDecryptShift = makeRowShift(kDecryptFrom);
 
